@@ -1,0 +1,43 @@
+// The ANSI code page and the conversions between it and UTF-16.
+//
+// Replaces: MultiByteToWideChar and WideCharToMultiByte for CP_ACP (here always Windows-1252,
+// whatever the process locale), CP_1252 and CP_UTF8, with the Windows calling rules: a length of
+// -1 means NUL-terminated and counts the NUL; an output size of 0 asks for the size needed.
+// Leaves out: every other code page, MB_PRECOMPOSED and the composite flags (accepted, ignored).
+// Fails: returns 0 and sets the last error to ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_PARAMETER
+// or ERROR_INVALID_FLAGS. A UTF-16 character that Windows-1252 lacks becomes the default
+// character ("?" unless given) and sets *lpUsedDefaultChar.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/wintypes.h"
+
+constexpr UINT CP_ACP = 0;
+constexpr UINT CP_OEMCP = 1;
+constexpr UINT CP_THREAD_ACP = 3;
+constexpr UINT CP_1252 = 1252;
+constexpr UINT CP_UTF8 = 65001;
+constexpr DWORD MB_PRECOMPOSED = 0x01;
+constexpr DWORD MB_ERR_INVALID_CHARS = 0x08;
+constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x400;
+
+extern "C" UINT GetACP();
+extern "C" int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteLength,
+                                   LPWSTR wide, int wideLength);
+extern "C" int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR multiByte,
+                                   int multiByteLength, LPCSTR defaultChar, LPBOOL usedDefaultChar);
+
+namespace vantrel {
+
+// Windows-1252 byte to its UTF-16 character; the five bytes 1252 leaves undefined map to the C1
+// control of the same value, as Windows does.
+char16_t Cp1252ToWide(unsigned char byte);
+// UTF-16 character to its Windows-1252 byte; false when 1252 has none.
+bool WideToCp1252(char16_t c, unsigned char& byte);
+
+std::u16string AnsiToWide(std::string_view ansi);
+std::string WideToAnsi(std::u16string_view wide);
+
+}  // namespace vantrel
