@@ -1,0 +1,36 @@
+#include "plugin/quotes/split_symbols.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+struct SplitCase {
+  std::u16string input;
+  std::vector<std::u16string> expected;
+};
+
+class SplitSymbolsTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitSymbolsTest, YieldsTheSymbolsInOrder) {
+  std::vector<std::u16string> out;
+  SplitSymbols(GetParam().input, out);
+  EXPECT_EQ(out, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SplitSymbolsTest,
+                         ::testing::Values(SplitCase{u"", {}}, SplitCase{u"IBM:US", {u"IBM:US"}},
+                                           SplitCase{u"IBM:US,SPX:IND,", {u"IBM:US", u"SPX:IND"}},
+                                           SplitCase{u"A,,B", {u"A", u",B"}},
+                                           SplitCase{u",IBM:US,X", {u",IBM:US,X"}},
+                                           SplitCase{u" ibm:us , x", {u" ibm:us ", u" x"}},
+                                           SplitCase{u",", {u","}}, SplitCase{u"A,", {u"A"}}));
+
+TEST(SplitSymbols, AppendsWithoutClearing) {
+  std::vector<std::u16string> out{u"KEEP"};
+  SplitSymbols(u"A,B", out);
+  EXPECT_EQ(out, (std::vector<std::u16string>{u"KEEP", u"A", u"B"}));
+}
+
+}  // namespace
+}  // namespace vantrel
