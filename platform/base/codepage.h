@@ -1,12 +1,19 @@
 // The ANSI code page and the conversions between it and UTF-16.
 //
 // Replaces: MultiByteToWideChar and WideCharToMultiByte for CP_ACP (here always Windows-1252,
-// whatever the process locale), CP_1252 and CP_UTF8, with the Windows calling rules: a length of
-// -1 means NUL-terminated and counts the NUL; an output size of 0 asks for the size needed.
-// Leaves out: every other code page, MB_PRECOMPOSED and the composite flags (accepted, ignored).
-// Fails: returns 0 and sets the last error to ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_PARAMETER
-// or ERROR_INVALID_FLAGS. A UTF-16 character that Windows-1252 lacks becomes the default
-// character ("?" unless given) and sets *lpUsedDefaultChar.
+// whatever the process locale; CP_OEMCP and CP_THREAD_ACP are the same page), CP_1252 and CP_UTF8,
+// with the Windows calling rules: a length of -1 means NUL-terminated and counts the NUL; an
+// output size of 0 asks for the size needed. Malformed UTF-8 and unpaired surrogates become
+// U+FFFD unless MB_ERR_INVALID_CHARS / WC_ERR_INVALID_CHARS ask for failure.
+// Leaves out: every other code page and best-fit mapping (every UTF-16 unit that Windows-1252
+// lacks becomes the default character, as with WC_NO_BEST_FIT_CHARS, so a surrogate pair becomes
+// two). MB_PRECOMPOSED and the composite flags are accepted and ignored for Windows-1252; CP_UTF8
+// takes only the error flags, as on Windows.
+// Fails: returns 0 and sets the last error to ERROR_INSUFFICIENT_BUFFER (nothing is written),
+// ERROR_INVALID_PARAMETER (null or empty input, bad sizes, an unknown code page, a default
+// character given for CP_UTF8), ERROR_INVALID_FLAGS or ERROR_NO_UNICODE_TRANSLATION. A UTF-16
+// character that Windows-1252 lacks becomes the default character ("?" unless given) and sets
+// *lpUsedDefaultChar.
 #pragma once
 
 #include <string>
@@ -21,6 +28,7 @@ constexpr UINT CP_1252 = 1252;
 constexpr UINT CP_UTF8 = 65001;
 constexpr DWORD MB_PRECOMPOSED = 0x01;
 constexpr DWORD MB_ERR_INVALID_CHARS = 0x08;
+constexpr DWORD WC_ERR_INVALID_CHARS = 0x80;
 constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x400;
 
 extern "C" UINT GetACP();
@@ -38,6 +46,7 @@ char16_t Cp1252ToWide(unsigned char byte);
 bool WideToCp1252(char16_t c, unsigned char& byte);
 
 std::u16string AnsiToWide(std::string_view ansi);
+// Every unit Windows-1252 lacks becomes '?'.
 std::string WideToAnsi(std::u16string_view wide);
 
 }  // namespace vantrel

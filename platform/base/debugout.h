@@ -1,8 +1,11 @@
 // Debugger output.
 //
-// Replaces: OutputDebugStringA/W. Text goes to a process-wide sink, standard error by default;
-// OutputDebugStringW converts to UTF-8 first. Tests capture it line by line with
-// DebugOutputCapture. The sink is called under a lock, so lines from two threads never interleave.
+// Replaces: OutputDebugStringA/W. Text goes to a process-wide sink, standard error by default,
+// as-is (no line feed added, narrow text not converted); OutputDebugStringW converts to UTF-8
+// first. A null text writes nothing. Tests capture it line by line with DebugOutputCapture. The
+// sink is called under a lock, so text from two calls never interleaves; for the same reason a
+// sink must not itself write debugger output or change the sink. Captures restore the previous
+// sink when they end, so they nest as scopes do.
 #pragma once
 
 #include <functional>

@@ -2,6 +2,8 @@
 //
 // Replaces: winerror.h and GetLastError/SetLastError. Only the codes the system and its platform
 // layer report are defined; their values are the documented ones, so logs and tests can compare.
+// The last error is per thread and starts as ERROR_SUCCESS; base layer calls that succeed leave
+// it alone.
 #pragma once
 
 #include "platform/base/wintypes.h"

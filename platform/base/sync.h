@@ -2,9 +2,17 @@
 //
 // Replaces: the kernel's synchronisation objects as the system uses them. A CRITICAL_SECTION is
 // recursive for its owning thread, as on Windows. Events and threads are HANDLEs closed with
-// CloseHandle; a thread handle is signalled when the thread has ended.
-// Leaves out: mutexes, semaphores, named objects, alertable waits.
-// Fails: a null or closed handle gives WAIT_FAILED with ERROR_INVALID_HANDLE.
+// CloseHandle; a thread handle is signalled when the thread has ended, and closing it early
+// leaves the thread running. Every live handle is in one process-wide table, so a closed or
+// made-up handle is recognised instead of followed. Timeouts run on the steady clock.
+// Leaves out: mutexes, semaphores, named objects, alertable waits, suspended thread creation;
+// the stack size given to _beginthreadex is ignored (threads get the default). Thread ids are
+// the platform's own, unique within the process, not the OS thread ids.
+// Fails: a null, closed or unknown handle gives WAIT_FAILED (FALSE for the other calls) with
+// ERROR_INVALID_HANDLE; a bad count, a null array or one object twice in a wait-all gives
+// ERROR_INVALID_PARAMETER. CreateEvent with a name returns null with ERROR_NOT_SUPPORTED;
+// _beginthreadex returns 0 for a null routine or any creation flag. Entering a critical section
+// that was never initialised stops the process.
 #pragma once
 
 #include <atomic>

@@ -1,7 +1,9 @@
 // System time and tick counts.
 //
-// Replaces: GetSystemTimeAsFileTime (UTC, 100-ns units since 1601), GetTickCount/GetTickCount64
-// (a monotonic millisecond clock) and the OLE DATE conversion of a FILETIME.
+// Replaces: GetSystemTimeAsFileTime (UTC, 100-ns units since 1601) and GetTickCount/GetTickCount64
+// (a monotonic millisecond clock; GetTickCount wraps after 49.7 days, as on Windows).
+// Leaves out: the boot time as the origin of the tick count (it is the steady clock's), local
+// time and the OLE DATE conversions.
 #pragma once
 
 #include "platform/base/wintypes.h"

@@ -2,13 +2,20 @@
 //
 // Replaces: swprintf/_snwprintf for the formats the system uses ("%.2f", "%+.2f", "(%+.2f%%)",
 // "%d", "%s", "%-s" and their relatives). The decimal point is always "." whatever the process
-// locale. Arguments are type-checked: each is captured as a FormatArg, never read through va_arg.
+// locale; doubles are rounded exactly as printf rounds them, and inf, nan and -0.0 are written as
+// printf writes them. Arguments are type-checked: each is captured as a FormatArg, never read
+// through va_arg.
 // Supported: flags - + space 0 #, width and precision (digits or *), conversions d i u x X c s S f
-// F e E g G %, and the size prefixes h l ll I64 (ignored; the argument's own type decides).
+// F e E g G %, and the size prefixes h hh l ll L I I32 I64 j z t w (ignored; the argument's own
+// type decides).
 // "%s" takes a wide string, "%S" a narrow (Windows-1252) one, as the wide functions of the
-// platform do.
-// Fails: an unknown conversion or a missing argument is copied through as text; nothing is read
-// past the arguments given. The buffer form truncates and returns -1 when the result does not fit.
+// platform do; a null string is written "(null)".
+// Leaves out: %n, %p, %o, %a, %C and positional arguments.
+// Fails: an unknown conversion, a missing argument or a width or precision above 65536 is copied
+// through as text; nothing is read past the arguments given. An argument of the wrong kind is
+// converted, never reinterpreted: %d of a double truncates it, %f of an int widens it, a string
+// given to any conversion is written as text, and a number given to %s as %d, %u or %g would
+// write it. The buffer form truncates and returns -1 when the result does not fit.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +32,9 @@ namespace vantrel {
 struct FormatArg {
   enum class Kind { Signed, Unsigned, Double, Wide, Narrow };
   Kind kind;
+  // An integer's width after C's promotion (4 or 8): %x of an int -1 is then "ffffffff", not
+  // sixteen digits, and %d of a DWORD 0xFFFFFFFF is "-1", as on Windows.
+  unsigned char bytes = sizeof(long long);
   union {
     long long i;
     unsigned long long u;
@@ -35,7 +45,7 @@ struct FormatArg {
 
   template <class T>
     requires std::is_integral_v<T>
-  FormatArg(T v) {  // NOLINT(google-explicit-constructor)
+  FormatArg(T v) : bytes(sizeof(T) < sizeof(int) ? sizeof(int) : sizeof(T)) {  // NOLINT(google-explicit-constructor)
     if constexpr (std::is_signed_v<T>) {
       kind = Kind::Signed;
       i = v;

@@ -14,7 +14,8 @@
 
 // Length of a NUL-terminated UTF-16 string; 0 for a null pointer.
 extern "C" int lstrlenW(LPCWSTR text);
-// Case-insensitive comparison as the run-time library does it in the classic locale: <0, 0, >0.
+// Case-insensitive comparison as the run-time library does it in the classic locale: <0, 0, >0,
+// comparing code units after folding A-Z to a-z. A null pointer sorts before every string.
 extern "C" int _wcsicmp(const WCHAR* a, const WCHAR* b);
 extern "C" int _wcsnicmp(const WCHAR* a, const WCHAR* b, std::size_t count);
 
