@@ -1,0 +1,94 @@
+#include "platform/inet/tcp_connect.h"
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "platform/inet/inet.h"
+
+namespace vantrel::inet {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct AddrInfoDeleter {
+  void operator()(addrinfo* list) const { freeaddrinfo(list); }
+};
+
+std::string NumericHost(const sockaddr* address, socklen_t length) {
+  char text[NI_MAXHOST] = {};
+  if (getnameinfo(address, length, text, sizeof text, nullptr, 0, NI_NUMERICHOST) != 0) return {};
+  return text;
+}
+
+// One address: ERROR_SUCCESS with the socket in out, or why not.
+DWORD ConnectOne(const addrinfo& address, Clock::time_point deadline, const Waker& cancel, ConnectedSocket& out) {
+  UniqueFd fd(::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol));
+  if (!fd) return ERROR_INTERNET_CANNOT_CONNECT;
+  if (::connect(fd.get(), address.ai_addr, address.ai_addrlen) != 0) {
+    if (errno != EINPROGRESS) return ERROR_INTERNET_CANNOT_CONNECT;
+    for (;;) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return ERROR_INTERNET_TIMEOUT;
+      pollfd fds[2] = {{fd.get(), POLLOUT, 0}, {cancel.fd(), POLLIN, 0}};
+      int ready = ::poll(fds, 2, static_cast<int>(left));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready < 0) return ERROR_INTERNET_INTERNAL_ERROR;
+      if (fds[1].revents) return ERROR_INTERNET_OPERATION_CANCELLED;
+      if (fds[0].revents) break;
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+      return ERROR_INTERNET_CANNOT_CONNECT;
+  }
+  out.fd = std::move(fd);
+  out.family = address.ai_family;
+  out.numericAddress = NumericHost(address.ai_addr, address.ai_addrlen);
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+Waker::Waker() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+void Waker::Wake() {
+  std::uint64_t one = 1;
+  // A full counter or a closed descriptor still leaves it readable, which is all that matters.
+  [[maybe_unused]] auto written = ::write(fd_.get(), &one, sizeof one);
+}
+
+DWORD ConnectTcp(const std::string& host, WORD port, DWORD timeoutMs, const Waker& cancel, ConnectedSocket& out) {
+  if (!cancel.valid()) return ERROR_INTERNET_INTERNAL_ERROR;
+  addrinfo hints = {};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  std::string service = std::to_string(port);
+  if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || !found)
+    return ERROR_INTERNET_NAME_NOT_RESOLVED;
+  std::unique_ptr<addrinfo, AddrInfoDeleter> addresses(found);
+
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  DWORD error = ERROR_INTERNET_CANNOT_CONNECT;
+  for (const addrinfo* a = addresses.get(); a; a = a->ai_next) {
+    error = ConnectOne(*a, deadline, cancel, out);
+    if (error == ERROR_SUCCESS || error == ERROR_INTERNET_OPERATION_CANCELLED || error == ERROR_INTERNET_TIMEOUT)
+      break;
+  }
+  return error;
+}
+
+bool SocketLooksIdle(int fd) {
+  pollfd one = {fd, POLLIN | POLLRDHUP, 0};
+  return ::poll(&one, 1, 0) == 0;
+}
+
+}  // namespace vantrel::inet
