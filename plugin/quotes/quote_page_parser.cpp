@@ -30,9 +30,19 @@ constexpr std::u16string_view kNotAvailable = u"N.A.";
 
 bool IsPageSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
-bool IsValueChar(unsigned char c) {
-  return (c >= '0' && c <= '9') || IsPageSpace(c) || c == '+' || c == '-' || c == '/' || c == '.';
+constexpr bool IsValueChar(unsigned char c) {
+  return (c >= '0' && c <= '9') || c == ' ' || (c >= 9 && c <= 13) || c == '+' || c == '-' || c == '/' || c == '.';
 }
+
+// The bytes a value text keeps: digits, white space, "+", "-", "/" and ".".
+struct ValueCharTable {
+  bool keep[256];
+  constexpr ValueCharTable() : keep() {
+    for (int c = 0; c < 256; ++c) keep[c] = IsValueChar(static_cast<unsigned char>(c));
+  }
+  constexpr bool test(unsigned char c) const { return keep[c]; }
+};
+constexpr ValueCharTable kValueChars;
 
 const char* FindBytes(const char* from, const char* pageEnd, std::string_view needle) {
   if (from >= pageEnd) return nullptr;
@@ -48,37 +58,6 @@ void CleanUp(std::u16string& text) {
 
 PageLayout StockLayout() { return kStockLabels; }
 PageLayout IndexLayout() { return kIndexLabels; }
-
-void StripTags(char* page, bool& inTag) {
-  // memchr jumps from one bracket to the next, and text between tags moves down in one piece.
-  char* const end = page + std::strlen(page);
-  char* read = page;
-  char* write = page;
-  while (read < end) {
-    const auto rest = static_cast<std::size_t>(end - read);
-    if (inTag) {
-      auto* close = static_cast<char*>(std::memchr(read, '>', rest));
-      if (close == nullptr) {
-        read = end;
-        break;
-      }
-      inTag = false;
-      read = close + 1;
-      continue;
-    }
-    auto* open = static_cast<char*>(std::memchr(read, '<', rest));
-    char* stop = open != nullptr ? open : end;
-    const auto count = static_cast<std::size_t>(stop - read);
-    if (write != read) std::memmove(write, read, count);
-    write += count;
-    read = stop;
-    if (open != nullptr) {
-      inTag = true;
-      ++read;
-    }
-  }
-  *write = '\0';
-}
 
 bool FindName(const char* page, std::string_view key, std::u16string& name) {
   const char* pageEnd = page + std::strlen(page);
@@ -126,6 +105,7 @@ void ExtractLabelTexts(const char* page, PageLayout layout, DWORD& naMask, std::
     }
   }
 
+  std::u16string scratch;
   for (std::size_t k = 0; k < layout.size(); ++k) {
     const char* start = positions[k];
     const char* end = positions[k + 1];
@@ -143,36 +123,46 @@ void ExtractLabelTexts(const char* page, PageLayout layout, DWORD& naMask, std::
       slotTexts[k] = kNotAvailable;
       continue;
     }
-    std::u16string& text = slotTexts[k];
-    for (const char* at = start; at < end && at < pageEnd; ++at) {
-      const auto c = static_cast<unsigned char>(*at);
-      if (IsValueChar(c)) text += static_cast<char16_t>(c);
+    // Branch-free filter into a scratch buffer; the last label's text can run to the page's end.
+    const char* stop = end < pageEnd ? end : pageEnd;
+    if (start < stop) {
+      scratch.resize(static_cast<std::size_t>(stop - start));
+      std::size_t kept = 0;
+      for (const char* at = start; at < stop; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        scratch[kept] = static_cast<char16_t>(c);
+        kept += kValueChars.test(c) ? 1 : 0;
+      }
+      slotTexts[k].assign(scratch.data(), kept);
     }
+    std::u16string& text = slotTexts[k];
     if (!text.empty()) CleanUp(text);
   }
 }
 
 void TrimBlanks(std::u16string& text) {
-  std::size_t first = 0;
-  while (first < text.size() && IsWideSpace(text[first])) ++first;
   std::size_t last = text.size();
-  while (last > first && IsWideSpace(text[last - 1])) --last;
-  text = text.substr(first, last - first);
+  while (last > 0 && IsWideSpace(text[last - 1])) --last;
+  std::size_t first = 0;
+  while (first < last && IsWideSpace(text[first])) ++first;
+  text.erase(last);
+  text.erase(0, first);
 }
 
 void CollapseBlanks(std::u16string& text) {
-  std::u16string out;
-  out.reserve(text.size());
+  // In place: the write index never passes the read index, and the character before a run is
+  // read from the input before anything overwrites it.
+  std::size_t write = 0;
   for (std::size_t i = 0; i < text.size();) {
     if (!IsWideSpace(text[i])) {
-      out += text[i++];
+      text[write++] = text[i++];
       continue;
     }
     const char16_t before = i > 0 ? text[i - 1] : u'\0';
     while (i < text.size() && IsWideSpace(text[i])) ++i;
-    if (before != u'/' && before != u'+' && before != u'-') out += u' ';
+    if (before != u'/' && before != u'+' && before != u'-') text[write++] = u' ';
   }
-  text = std::move(out);
+  text.resize(write);
 }
 
 LONG SlotTextToInteger(std::u16string_view text) {
@@ -194,11 +184,13 @@ LONG SlotTextToInteger(std::u16string_view text) {
 }
 
 double SlotTextToDouble(std::u16string_view text) {
-  // The slot text holds only ASCII digits, blanks, signs, "/" and "."; anything else ends it.
+  // atof reads blanks, a sign, digits and one point; only that prefix needs converting.
+  std::size_t i = 0;
+  while (i < text.size() && IsWideSpace(text[i])) ++i;
   std::string narrow;
-  narrow.reserve(text.size());
-  for (char16_t c : text) {
-    if (c == 0 || c > 0x7F) break;
+  for (; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (!IsAsciiDigit(c) && c != u'+' && c != u'-' && c != u'.') break;
     narrow += static_cast<char>(c);
   }
   static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));

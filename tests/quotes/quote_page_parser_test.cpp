@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 
 #include "plugin/quotes/watch_list.h"
@@ -248,6 +249,32 @@ TEST(StripTags, DeletesEverythingBetweenBrackets) {
     StripTags(page.data(), inTag);
     EXPECT_STREQ(page.c_str(), c.out) << c.in;
     EXPECT_EQ(inTag, c.inTagAfter) << c.in;
+  }
+}
+
+// The block-wise removal must agree with the byte-by-byte rule on every split of brackets across
+// 64-byte blocks and across pages.
+TEST(StripTags, AgreesWithTheByteRuleOnRandomPages) {
+  std::mt19937 random(20261218);
+  const char alphabet[] = "<<>>ab \n1";
+  bool inTag = false;
+  bool referenceInTag = false;
+  for (int round = 0; round < 3000; ++round) {
+    std::string page(random() % 300, ' ');
+    for (char& c : page) c = alphabet[random() % (sizeof alphabet - 1)];
+    std::string expected;
+    for (char c : page) {
+      if (referenceInTag) {
+        referenceInTag = c != '>';
+      } else if (c == '<') {
+        referenceInTag = true;
+      } else {
+        expected += c;
+      }
+    }
+    StripTags(page.data(), inTag);
+    ASSERT_STREQ(page.c_str(), expected.c_str()) << "round " << round;
+    ASSERT_EQ(inTag, referenceInTag) << "round " << round;
   }
 }
 
