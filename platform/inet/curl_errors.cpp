@@ -23,13 +23,12 @@ DWORD ErrorFromCurl(CURLcode code) {
     case CURLE_SEND_ERROR:
       return ERROR_INTERNET_CONNECTION_RESET;
     case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_UNSUPPORTED_PROTOCOL:  // what a reply without a status line (HTTP/0.9) gives
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
       return ERROR_HTTP_INVALID_SERVER_RESPONSE;
-    // Our own URLs are plain HTTP, so another scheme can only come from a Location header.
     case CURLE_TOO_MANY_REDIRECTS:
-    case CURLE_UNSUPPORTED_PROTOCOL:
       return ERROR_HTTP_REDIRECT_FAILED;
     case CURLE_URL_MALFORMAT:
       return ERROR_INTERNET_INVALID_URL;

@@ -191,7 +191,10 @@ void Request::CollectDone() {
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
     if (message->msg == CURLMSG_DONE && message->easy_handle == easy_.get()) {
-      Finish(ErrorFromCurl(message->data.result));
+      const CURLcode result = message->data.result;
+      // A Location to a scheme we don't follow is reported like a reply without a status line.
+      const bool badRedirect = result == CURLE_UNSUPPORTED_PROTOCOL && IsFollowedRedirect(incoming_.status());
+      Finish(badRedirect ? ERROR_HTTP_REDIRECT_FAILED : ErrorFromCurl(result));
       return;
     }
   }

@@ -1,0 +1,138 @@
+// InternetCloseHandle from another thread ends a call blocked on the handle: how the fetcher's Stop
+// interrupts a download.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "tests/inet/inet_test_support.h"
+#include "tests/inet/test_servers.h"
+
+namespace vantrel::test {
+namespace {
+
+const std::string kHalfBody = PatternBytes(40);
+
+enum class BlockedIn { Send, Read };
+enum class Closing { Request, Connection, Session };
+
+const char* Name(BlockedIn b) { return b == BlockedIn::Send ? "HttpSendRequestW" : "InternetReadFile"; }
+const char* Name(Closing c) {
+  return c == Closing::Request ? "the request" : c == Closing::Connection ? "its connection" : "its session";
+}
+
+TEST(AbortTest, CloseFromAnotherThreadEndsTheBlockedCall) {
+  for (BlockedIn blocked : {BlockedIn::Send, BlockedIn::Read}) {
+    for (Closing closing : {Closing::Request, Closing::Connection, Closing::Session}) {
+      SCOPED_TRACE(std::string("blocked in ") + Name(blocked) + ", closing " + Name(closing));
+      std::promise<void> requestArrived;
+      RawServer server([&](RawConnection& connection) {
+        connection.ReadRequestHead();
+        if (blocked == BlockedIn::Read)
+          connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + kHalfBody);
+        requestArrived.set_value();
+        connection.Stall();
+      });
+      Client client = ConnectTo(server.port());
+      ASSERT_TRUE(client.connection) << GetLastError();
+      HINTERNET request = HttpOpenRequestA(client.connection.get(), "GET", "/q", nullptr, nullptr, nullptr, 0, 0);
+      ASSERT_TRUE(request);
+
+      std::atomic<bool> readingTheRest{false};
+      auto worker = std::async(std::launch::async, [&]() -> DWORD {
+        if (!HttpSendRequestW(request, nullptr, 0, nullptr, 0)) return GetLastError();
+        char buffer[100];
+        for (std::size_t total = 0; total < kHalfBody.size();) {
+          DWORD got = 0;
+          if (!InternetReadFile(request, buffer, sizeof buffer, &got)) return GetLastError();
+          total += got;
+        }
+        readingTheRest = true;
+        DWORD got = 0;
+        return InternetReadFile(request, buffer, sizeof buffer, &got) ? ERROR_SUCCESS : GetLastError();
+      });
+
+      ASSERT_EQ(requestArrived.get_future().wait_for(kWatchdog), std::future_status::ready);
+      // The server has the request and will not answer (more), so the sender is blocked now. A
+      // reader is only known to be about to block: give it ample time to get there.
+      if (blocked == BlockedIn::Read) {
+        while (!readingTheRest) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      HINTERNET target = closing == Closing::Request      ? request
+                         : closing == Closing::Connection ? client.connection.release()
+                                                          : client.session.release();
+      EXPECT_TRUE(InternetCloseHandle(target));
+
+      ASSERT_EQ(worker.wait_for(kWatchdog), std::future_status::ready) << "the blocked call did not return";
+      EXPECT_EQ(worker.get(), ERROR_INTERNET_OPERATION_CANCELLED);
+      if (closing != Closing::Request) {
+        EXPECT_FALSE(InternetCloseHandle(request));  // closed along with its parent
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+      }
+    }
+  }
+}
+
+TEST(AbortTest, ClosingAtAnyMomentOfATransferIsSafe) {
+  const std::string page = PatternBytes(2 * 1024 * 1024);
+  HttpServer server;
+  server.routes().Get("/page", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(page, "text/plain");
+  });
+  server.Start();
+  Client client = ConnectTo(server.port());
+  ASSERT_TRUE(client.connection) << GetLastError();
+
+  for (int round = 0; round < 40; ++round) {
+    HINTERNET request = HttpOpenRequestA(client.connection.get(), "GET", "/page", nullptr, nullptr, nullptr, 0, 0);
+    ASSERT_TRUE(request);
+    auto worker = std::async(std::launch::async, [request]() -> DWORD {
+      if (!HttpSendRequestW(request, nullptr, 0, nullptr, 0)) return GetLastError();
+      return ReadAll(request, 997).error;
+    });
+    // Close at a different point of the transfer each round, from before the send to past the end.
+    std::this_thread::sleep_for(std::chrono::microseconds(round * round * 20));
+    InternetCloseHandle(request);
+    ASSERT_EQ(worker.wait_for(kWatchdog), std::future_status::ready) << "round " << round;
+    const DWORD outcome = worker.get();
+    EXPECT_TRUE(outcome == ERROR_SUCCESS || outcome == ERROR_INTERNET_OPERATION_CANCELLED ||
+                outcome == ERROR_INVALID_HANDLE)
+        << "round " << round << ": " << outcome;
+  }
+  // The connection still serves requests after all that.
+  UniqueInternet request = SendGet(client.connection.get(), "/page");
+  ASSERT_TRUE(request) << GetLastError();
+  EXPECT_TRUE(ReadAll(request.get(), 65536).bytes == page);
+}
+
+TEST(AbortTest, ClientsOnSeveralThreadsDoNotDisturbEachOther) {
+  HttpServer server;
+  server.routes().Get(R"(/q/(\w+))", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content("quote " + req.matches[1].str(), "text/plain");
+  });
+  server.Start();
+  std::vector<std::future<int>> workers;
+  for (int t = 0; t < 4; ++t) {
+    workers.push_back(std::async(std::launch::async, [&server, t] {
+      Client client = ConnectTo(server.port());
+      if (!client.connection) return -1;
+      int good = 0;
+      for (int i = 0; i < 25; ++i) {
+        const std::string symbol = "S" + std::to_string(t) + "x" + std::to_string(i);
+        UniqueInternet request = SendGet(client.connection.get(), ("/q/" + symbol).c_str());
+        if (request && ReadAll(request.get(), 5).bytes == "quote " + symbol) ++good;
+      }
+      return good;
+    }));
+  }
+  for (auto& worker : workers) {
+    ASSERT_EQ(worker.wait_for(kWatchdog), std::future_status::ready);
+    EXPECT_EQ(worker.get(), 25);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel::test

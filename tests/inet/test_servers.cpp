@@ -1,0 +1,160 @@
+#include "tests/inet/test_servers.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
+
+namespace vantrel::test {
+namespace {
+
+int ListenOnLoopback(WORD& port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error("socket");
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ::close(fd);
+    throw std::runtime_error("bind/listen on 127.0.0.1");
+  }
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+// Waits for fd to be readable; false when the server is stopping instead.
+bool WaitReadable(int fd, int stopFd) {
+  for (;;) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (fds[1].revents) return false;
+    if (fds[0].revents) return true;
+  }
+}
+
+}  // namespace
+
+HttpServer::HttpServer() {
+  server_.set_keep_alive_max_count(100000);
+  // Headers and body go out in separate writes; with Nagle the second would wait for the
+  // client's delayed acknowledgement on every request.
+  server_.set_tcp_nodelay(true);
+  int bound = server_.bind_to_any_port("127.0.0.1");
+  if (bound <= 0) throw std::runtime_error("httplib could not bind");
+  port_ = static_cast<WORD>(bound);
+}
+
+void HttpServer::Start() {
+  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  // stop() only takes effect once the loop runs.
+  while (!server_.is_running()) std::this_thread::yield();
+}
+
+HttpServer::~HttpServer() {
+  if (thread_.joinable()) {
+    server_.stop();
+    thread_.join();
+  }
+}
+
+RawConnection::~RawConnection() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string RawConnection::ReadRequestHead() {
+  for (;;) {
+    if (auto end = pending_.find("\r\n\r\n"); end != std::string::npos) {
+      std::string head = pending_.substr(0, end + 4);
+      pending_.erase(0, end + 4);
+      return head;
+    }
+    if (!WaitReadable(fd_, stopFd_)) return {};
+    char buffer[4096];
+    ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (got <= 0) return {};
+    pending_.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+void RawConnection::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+}
+
+void RawConnection::Stall() {
+  char buffer[4096];
+  while (WaitReadable(fd_, stopFd_))
+    if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return;
+}
+
+void RawConnection::Close() {
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void RawConnection::Reset() {
+  linger hard = {1, 0};
+  ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+  ::shutdown(fd_, SHUT_RD);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+RawServer::RawServer(Handler handler) : handler_(std::move(handler)) {
+  listenFd_ = ListenOnLoopback(port_);
+  stopFd_ = ::eventfd(0, EFD_CLOEXEC);
+  acceptor_ = std::thread([this] { AcceptLoop(); });
+}
+
+void RawServer::AcceptLoop() {
+  while (WaitReadable(listenFd_, stopFd_)) {
+    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    accepts_.fetch_add(1);
+    std::lock_guard lock(mutex_);
+    connections_.emplace_back([this, fd] {
+      RawConnection connection(fd, stopFd_);
+      handler_(connection);
+    });
+  }
+}
+
+void RawServer::Stop() {
+  std::uint64_t one = 1;
+  [[maybe_unused]] auto written = ::write(stopFd_, &one, sizeof one);
+}
+
+RawServer::~RawServer() {
+  Stop();
+  acceptor_.join();
+  std::vector<std::thread> connections;
+  {
+    std::lock_guard lock(mutex_);
+    connections.swap(connections_);
+  }
+  for (std::thread& t : connections) t.join();
+  ::close(listenFd_);
+  ::close(stopFd_);
+}
+
+WORD UnusedPort() {
+  WORD port = 0;
+  ::close(ListenOnLoopback(port));
+  return port;
+}
+
+}  // namespace vantrel::test

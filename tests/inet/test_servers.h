@@ -1,0 +1,88 @@
+// Servers on 127.0.0.1 for the internet client tests.
+//
+// HttpServer is a well-behaved server (cpp-httplib) running on a thread of its own. RawServer
+// hands each accepted socket to a handler, for what a real server won't do on demand: stall,
+// cut a body short, reset, answer garbage.
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/base/wintypes.h"
+
+namespace vantrel::test {
+
+class HttpServer {
+ public:
+  HttpServer();
+  ~HttpServer();
+  // Register routes on it before Start.
+  httplib::Server& routes() { return server_; }
+  void Start();
+  WORD port() const { return port_; }
+
+ private:
+  httplib::Server server_;
+  WORD port_ = 0;
+  std::thread thread_;
+};
+
+// One accepted connection, as a raw server's handler sees it.
+class RawConnection {
+ public:
+  RawConnection(int fd, int stopFd) : fd_(fd), stopFd_(stopFd) {}
+  ~RawConnection();
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+  // The request line and headers, up to and including the blank line; empty if the peer closed
+  // first.
+  std::string ReadRequestHead();
+  void Send(std::string_view bytes);
+  // Returns once the peer has closed the connection or the server is stopping.
+  void Stall();
+  // An orderly close (FIN), done by the time this returns.
+  void Close();
+  // Closes with a reset (RST) instead of an orderly shutdown.
+  void Reset();
+
+ private:
+  int fd_;
+  int stopFd_;
+  std::string pending_;
+};
+
+class RawServer {
+ public:
+  using Handler = std::function<void(RawConnection&)>;
+  // handler runs once per accepted connection, each on its own thread; the socket is closed after.
+  explicit RawServer(Handler handler);
+  ~RawServer();
+  WORD port() const { return port_; }
+  int accepts() const { return accepts_.load(); }
+  // Makes every Stall return and no further connection be served.
+  void Stop();
+
+ private:
+  void AcceptLoop();
+
+  Handler handler_;
+  int listenFd_ = -1;
+  int stopFd_ = -1;
+  WORD port_ = 0;
+  std::atomic<int> accepts_{0};
+  std::mutex mutex_;
+  std::vector<std::thread> connections_;
+  std::thread acceptor_;
+};
+
+// A free port with nothing listening on it.
+WORD UnusedPort();
+
+}  // namespace vantrel::test
