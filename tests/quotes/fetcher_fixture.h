@@ -14,21 +14,9 @@
 #include <vector>
 
 #include "plugin/quotes/quote_fetcher.h"
+#include "tests/support/quote_site_child.h"
 
 namespace vantrel {
-
-class QuoteSiteChild {
- public:
-  QuoteSiteChild();
-  ~QuoteSiteChild();
-  int port() const { return port_; }
-  // A counter of the site's /_stats, -1 when it cannot be read.
-  long Stat(const std::string& name) const;
-
- private:
-  int pid_ = -1;
-  int port_ = 0;
-};
 
 class FetcherFixture : public testing::Test {
  protected:
