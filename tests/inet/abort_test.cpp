@@ -76,13 +76,32 @@ TEST(AbortTest, CloseFromAnotherThreadEndsTheBlockedCall) {
   }
 }
 
+TEST(AbortTest, ClosingTheSessionEndsAConnectInProgress) {
+  UnansweredPort unanswered;
+  if (!unanswered.stalls()) GTEST_SKIP() << "connects to a full accept queue do not hang here";
+  HINTERNET session = InternetOpenA("t", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+  ASSERT_TRUE(session);
+  std::atomic<bool> connecting{false};
+  auto worker = std::async(std::launch::async, [&]() -> DWORD {
+    connecting = true;
+    HINTERNET connection =
+        InternetConnectA(session, "127.0.0.1", unanswered.port(), nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+    return connection ? ERROR_SUCCESS : GetLastError();
+  });
+  // Ample time to get into the connect, which would otherwise last the default 30 s.
+  while (!connecting) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(InternetCloseHandle(session));
+  ASSERT_EQ(worker.wait_for(kWatchdog), std::future_status::ready) << "the connect did not return";
+  EXPECT_EQ(worker.get(), ERROR_INTERNET_OPERATION_CANCELLED);
+}
+
+// The servers here are raw ones: everything that runs in these tests is instrumented for the
+// thread sanitizer, the prebuilt HTTP server library is not.
+
 TEST(AbortTest, ClosingAtAnyMomentOfATransferIsSafe) {
   const std::string page = PatternBytes(2 * 1024 * 1024);
-  HttpServer server;
-  server.routes().Get("/page", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(page, "text/plain");
-  });
-  server.Start();
+  RawServer server([&](RawConnection& connection) { ServeKeepAlive(connection, [&](const std::string&) { return page; }); });
   Client client = ConnectTo(server.port());
   ASSERT_TRUE(client.connection) << GetLastError();
 
@@ -109,11 +128,9 @@ TEST(AbortTest, ClosingAtAnyMomentOfATransferIsSafe) {
 }
 
 TEST(AbortTest, ClientsOnSeveralThreadsDoNotDisturbEachOther) {
-  HttpServer server;
-  server.routes().Get(R"(/q/(\w+))", [](const httplib::Request& req, httplib::Response& res) {
-    res.set_content("quote " + req.matches[1].str(), "text/plain");
+  RawServer server([](RawConnection& connection) {
+    ServeKeepAlive(connection, [](const std::string& target) { return "quote " + target.substr(3); });
   });
-  server.Start();
   std::vector<std::future<int>> workers;
   for (int t = 0; t < 4; ++t) {
     workers.push_back(std::async(std::launch::async, [&server, t] {

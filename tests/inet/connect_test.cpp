@@ -40,6 +40,20 @@ TEST(ConnectTest, UnreachableServerFailsInInternetConnect) {
   }
 }
 
+TEST(ConnectTest, ConnectThatHangsEndsAtTheConnectTimeout) {
+  UnansweredPort unanswered;
+  if (!unanswered.stalls()) GTEST_SKIP() << "connects to a full accept queue do not hang here";
+  UniqueInternet session(InternetOpenA("t", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+  ASSERT_TRUE(session);
+  DWORD timeoutMs = 200;
+  ASSERT_TRUE(InternetSetOptionA(session.get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeoutMs, sizeof timeoutMs));
+  HINTERNET connection = ReturnsWithin(kWatchdog, [&] {
+    return InternetConnectA(session.get(), "127.0.0.1", unanswered.port(), nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+  });
+  EXPECT_EQ(connection, nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
+}
+
 TEST(ConnectTest, ConnectsBeforeAnyRequestIsMade) {
   RawServer server([](RawConnection& connection) { connection.Stall(); });
   Client client = ConnectTo(server.port());
@@ -58,6 +72,20 @@ TEST(ConnectTest, ServerThatClosesAfterEachResponseIsReconnectedTransparently) {
     EXPECT_EQ(ReadAll(request.get(), 4).bytes, "ABC 12.34");
   }
   EXPECT_EQ(server.accepts(), 5);
+}
+
+TEST(ConnectTest, ServerNamedByHostNameKeepsOneConnection) {
+  RawServer server([](RawConnection& connection) { ServeQuotes(connection, 100); });
+  UniqueInternet session(InternetOpenA("t", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+  UniqueInternet connection(
+      InternetConnectA(session.get(), "localhost", server.port(), nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+  ASSERT_TRUE(connection) << GetLastError();
+  for (int i = 0; i < 3; ++i) {
+    UniqueInternet request = SendGet(connection.get(), "/q?s=ABC");
+    ASSERT_TRUE(request) << GetLastError();
+    EXPECT_EQ(ReadAll(request.get(), 64).bytes, "ABC 12.34");
+  }
+  EXPECT_EQ(server.accepts(), 1);
 }
 
 TEST(ConnectTest, ConnectionDroppedBeforeTheFirstRequestIsReopened) {

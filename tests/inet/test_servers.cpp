@@ -14,14 +14,14 @@
 namespace vantrel::test {
 namespace {
 
-int ListenOnLoopback(WORD& port) {
+int ListenOnLoopback(WORD& port, int backlog = 64) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("socket");
   sockaddr_in address = {};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0 ||
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, backlog) != 0 ||
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     ::close(fd);
     throw std::runtime_error("bind/listen on 127.0.0.1");
@@ -43,7 +43,41 @@ bool WaitReadable(int fd, int stopFd) {
   }
 }
 
+// A non-blocking connect to 127.0.0.1:port; the socket, and whether it completed within waitMs.
+int ConnectNonBlocking(WORD port, int waitMs, bool& connected) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (!connected && errno == EINPROGRESS) {
+    pollfd one = {fd, POLLOUT, 0};
+    int error = 0;
+    socklen_t length = sizeof error;
+    connected = ::poll(&one, 1, waitMs) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+                error == 0;
+  }
+  return fd;
+}
+
 }  // namespace
+
+UnansweredPort::UnansweredPort() {
+  // Linux queues backlog + 1 connections: with a backlog of 0 the first one fills the queue.
+  listenFd_ = ListenOnLoopback(port_, 0);
+  bool connected = false;
+  queuedFd_ = ConnectNonBlocking(port_, 1000, connected);
+  if (!connected) return;
+  int probe = ConnectNonBlocking(port_, 200, connected);
+  ::close(probe);
+  stalls_ = !connected;
+}
+
+UnansweredPort::~UnansweredPort() {
+  ::close(queuedFd_);
+  ::close(listenFd_);
+}
 
 HttpServer::HttpServer() {
   server_.set_keep_alive_max_count(100000);
@@ -149,6 +183,20 @@ RawServer::~RawServer() {
   for (std::thread& t : connections) t.join();
   ::close(listenFd_);
   ::close(stopFd_);
+}
+
+std::string RequestTarget(const std::string& head) {
+  const auto start = head.find(' ');
+  if (start == std::string::npos) return {};
+  const auto end = head.find(' ', start + 1);
+  return head.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+}
+
+void ServeKeepAlive(RawConnection& connection, const std::function<std::string(const std::string&)>& respond) {
+  for (std::string head = connection.ReadRequestHead(); !head.empty(); head = connection.ReadRequestHead()) {
+    const std::string body = respond(RequestTarget(head));
+    connection.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  }
 }
 
 WORD UnusedPort() {

@@ -82,6 +82,32 @@ class RawServer {
   std::thread acceptor_;
 };
 
+// A port on 127.0.0.1 that accepts no connection: its listening socket's queue is full, so a
+// connect to it neither succeeds nor is refused. stalls() is false where the system answers such
+// a connect anyway; tests then have nothing to test.
+class UnansweredPort {
+ public:
+  UnansweredPort();
+  ~UnansweredPort();
+  UnansweredPort(const UnansweredPort&) = delete;
+  UnansweredPort& operator=(const UnansweredPort&) = delete;
+  WORD port() const { return port_; }
+  bool stalls() const { return stalls_; }
+
+ private:
+  int listenFd_ = -1;
+  int queuedFd_ = -1;
+  WORD port_ = 0;
+  bool stalls_ = false;
+};
+
+// The target of a request head's request line ("/q?s=ABC"); empty if there is none.
+std::string RequestTarget(const std::string& head);
+
+// Answers every request of a connection with 200 and the body respond gives for its target,
+// keeping the connection open, until the client closes it.
+void ServeKeepAlive(RawConnection& connection, const std::function<std::string(const std::string&)>& respond);
+
 // A free port with nothing listening on it.
 WORD UnusedPort();
 
