@@ -166,11 +166,11 @@ void AppendMenu(std::string& out) {
 void AppendStrip(std::string& out, const PageContext& ctx) {
   out += "<div class=\"qs-strip\" aria-label=\"World indices\">\n<ul>\n";
   for (std::string_view symbol : kStripSymbols) {
-    std::optional<Listing> listing = ctx.market.Resolve(symbol);
-    if (!listing) continue;
-    Quote q = ctx.market.QuoteAt(listing->instrument, ctx.now);
-    out += "<li><a href=\"" + QuoteUrl(listing->instrument.symbol) + "\" title=\"" +
-           EscapeHtml(listing->instrument.symbol) + "\">" + EscapeHtml(listing->instrument.name) + "</a>";
+    const Instrument* inst = ctx.market.Find(symbol);
+    if (inst == nullptr) continue;
+    Quote q = ctx.market.QuoteAt(*inst, ctx.now);
+    out += "<li><a href=\"" + QuoteUrl(inst->symbol) + "\" title=\"" + EscapeHtml(inst->symbol) + "\">" +
+           EscapeHtml(inst->name) + "</a>";
     out += "<span class=\"qs-num\">" + q.text.price.value_or("N.A.") + "</span>";
     out += "<span class=\"" + std::string(SignClass(q.text.pct_change)) + "\">" + q.text.pct_change.value_or("") +
            "</span></li>\n";

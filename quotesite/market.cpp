@@ -181,12 +181,18 @@ Market::Market(std::uint64_t seed) : seed_(seed) {}
 
 std::span<const Instrument> Market::instruments() const { return BundledInstruments(); }
 
+const Instrument* Market::Find(std::string_view ticker) const {
+  std::string upper = AsciiUpper(TrimBlanks(ticker));
+  for (const Instrument& inst : BundledInstruments()) {
+    if (inst.symbol == upper) return &inst;
+  }
+  return nullptr;
+}
+
 std::optional<Listing> Market::Resolve(std::string_view ticker) const {
+  if (const Instrument* listed = Find(ticker)) return Listing{*listed, Fault::kNone};
   std::string upper = AsciiUpper(TrimBlanks(ticker));
   if (upper.empty()) return std::nullopt;
-  for (const Instrument& inst : BundledInstruments()) {
-    if (inst.symbol == upper) return Listing{inst, Fault::kNone};
-  }
   // A fault symbol is echoed on its page, so it is held to the shape of a real one.
   constexpr std::size_t kMaxFaultSymbol = 24;
   Fault fault = FaultForTicker(upper);

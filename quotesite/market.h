@@ -61,6 +61,9 @@ class Market {
   std::uint64_t seed() const { return seed_; }
   std::span<const Instrument> instruments() const;
 
+  // A listed instrument by ticker, case-insensitive; nullptr if none. The pointer stays valid.
+  const Instrument* Find(std::string_view ticker) const;
+
   // Case-insensitive; surrounding blanks are ignored. A ticker with a fault prefix resolves to
   // a simulated instrument with that fault; its market is the suffix after ':' when known.
   std::optional<Listing> Resolve(std::string_view ticker) const;

@@ -35,6 +35,7 @@ std::string RenderNoDataPage(const PageContext& ctx, std::string_view section, s
   head.description = "Symbol lookup";
   head.section = std::string(section);
   head.search_value = std::string(query.substr(0, 120));
+  // Not a quote page, so nothing reads labels here: the query may appear as text.
   AppendPageTop(out, ctx, head, "Symbol lookup");
   AppendSimulatedNotice(out);
   out += "<section class=\"qs-panel\">\n<h1>No data</h1>\n<p>There is no " + std::string(section) + " for &quot;" +

@@ -267,6 +267,7 @@ std::string RenderQuotePage(const PageContext& ctx, const Instrument& inst, cons
 
 std::string RenderNoQuotePage(const PageContext& ctx, std::string_view query) {
   std::string echoed(query.substr(0, kMaxEchoedQuery));
+  if (query.size() > kMaxEchoedQuery) echoed += "...";
   std::string out;
   PageHead head;
   head.title = "Symbol lookup - " + std::string(kSiteName);
@@ -275,12 +276,13 @@ std::string RenderNoQuotePage(const PageContext& ctx, std::string_view query) {
   head.search_value = echoed;
   AppendPageTop(out, ctx, head, "Symbol lookup");
   out += "<section class=\"qs-quote\">\n<h1>No quote found</h1>\n";
+  // The query is shown only in the search box above: as page text it could spell a label
+  // ("Price", "High") and hand the scraper a value on a page that has none.
   if (query.empty()) {
     out += "<p>Enter a symbol such as NRVL:US in the box above to see its quote.</p>\n";
   } else {
-    out += "<p>There is no quote for &quot;<strong>" + EscapeHtml(echoed) + (query.size() > kMaxEchoedQuery ? "..." : "") +
-           "</strong>&quot;. Check the symbol and its market code, for example NRVL:US or KORB:LN, or browse the "
-           "<a href=\"/\">list of instruments</a>.</p>\n";
+    out += "<p>There is no quote for the symbol in the box above. Check the symbol and its market code, for "
+           "example NRVL:US or KORB:LN, or browse the <a href=\"/\">list of instruments</a>.</p>\n";
   }
   out += "</section>\n";
   AppendPageBottom(out, ctx, "lookup");

@@ -23,7 +23,8 @@ struct QuotePageExtras {
 std::string RenderQuotePage(const PageContext& ctx, const Instrument& inst, const Quote& quote,
                             const QuotePageExtras& extras = {});
 
-// HTTP 200 with a plain "no quote" message and no values; `query` is echoed, escaped.
+// HTTP 200 with a plain "no quote" message and no values; `query` is echoed, escaped and
+// shortened, in the search box only.
 std::string RenderNoQuotePage(const PageContext& ctx, std::string_view query);
 
 }  // namespace quotesite
