@@ -42,8 +42,9 @@ constexpr DWORD INTERNET_FLAG_NO_COOKIES = 0x00080000u;
 constexpr DWORD INTERNET_FLAG_NO_UI = 0x00000200u;
 constexpr DWORD INTERNET_FLAG_PRAGMA_NOCACHE = 0x00000100u;  // sends Pragma/Cache-Control: no-cache
 
-// InternetSetOptionA: timeouts in milliseconds, as a DWORD. On NULL they become the defaults of
-// later sessions; on a handle they apply to it and to the children it creates afterwards.
+// InternetSetOptionA: timeouts in milliseconds, as a DWORD; 0 or INFINITE for none. On NULL they
+// become the defaults of later sessions; on a handle they apply to it and to the children it
+// creates afterwards. The receive timeout counts from the last byte received while a call waits.
 constexpr DWORD INTERNET_OPTION_CONNECT_TIMEOUT = 2;
 constexpr DWORD INTERNET_OPTION_RECEIVE_TIMEOUT = 6;
 
@@ -78,7 +79,8 @@ constexpr DWORD ERROR_HTTP_REDIRECT_FAILED = 12156;
 
 // A session: agent is the User-Agent of every request. With INTERNET_OPEN_TYPE_PROXY, proxy is
 // "host:port" (or "http=host:port ...") and proxyBypass a list of host patterns ("<local>",
-// "*.example.com") separated by ';', ',' or spaces.
+// "*.example.com") separated by ';', ',' or spaces. A proxy setting that does not parse (either
+// given here or from the environment) is ignored: the connection goes direct.
 extern "C" HINTERNET InternetOpenA(LPCSTR agent, DWORD accessType, LPCSTR proxy, LPCSTR proxyBypass, DWORD flags);
 
 // Resolves serverName and opens a TCP connection to it (or to the proxy that applies) before

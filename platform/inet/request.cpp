@@ -183,7 +183,10 @@ bool Request::Drive(Until until) {
       waitMs = std::clamp<long>(static_cast<long>(left), 1, kLongestPollMs);
     }
     // Returns on socket activity, libcurl's own timers, or curl_multi_wakeup from Cancel.
-    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(waitMs), nullptr);
+    if (curl_multi_poll(multi_, nullptr, 0, static_cast<int>(waitMs), nullptr) != CURLM_OK) {
+      Finish(ERROR_INTERNET_INTERNAL_ERROR);
+      return true;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -34,10 +35,14 @@ DWORD ConnectOne(const addrinfo& address, Clock::time_point deadline, const Wake
   if (::connect(fd.get(), address.ai_addr, address.ai_addrlen) != 0) {
     if (errno != EINPROGRESS) return ERROR_INTERNET_CANNOT_CONNECT;
     for (;;) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0) return ERROR_INTERNET_TIMEOUT;
+      int waitMs = -1;
+      if (deadline != Clock::time_point::max()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return ERROR_INTERNET_TIMEOUT;
+        waitMs = static_cast<int>(std::min<long long>(left, 1'000'000));
+      }
       pollfd fds[2] = {{fd.get(), POLLOUT, 0}, {cancel.fd(), POLLIN, 0}};
-      int ready = ::poll(fds, 2, static_cast<int>(left));
+      int ready = ::poll(fds, 2, waitMs);
       if (ready < 0 && errno == EINTR) continue;
       if (ready < 0) return ERROR_INTERNET_INTERNAL_ERROR;
       if (fds[1].revents) return ERROR_INTERNET_OPERATION_CANCELLED;
@@ -76,7 +81,9 @@ DWORD ConnectTcp(const std::string& host, WORD port, DWORD timeoutMs, const Wake
     return ERROR_INTERNET_NAME_NOT_RESOLVED;
   std::unique_ptr<addrinfo, AddrInfoDeleter> addresses(found);
 
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  // 0 and INFINITE both mean no limit of our own (the system's SYN retries still end it).
+  const bool unlimited = timeoutMs == 0 || timeoutMs == INFINITE;
+  const auto deadline = unlimited ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
   DWORD error = ERROR_INTERNET_CANNOT_CONNECT;
   for (const addrinfo* a = addresses.get(); a; a = a->ai_next) {
     error = ConnectOne(*a, deadline, cancel, out);
