@@ -17,7 +17,7 @@
 #include "platform/base/wstring.h"
 #include "plugin/quotes/quote_fetcher.h"
 #include "plugin/quotes/request_path.h"
-#include "tests/support/quote_site_child.h"
+#include "tests/quotesite/quotesite_process.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ size_t Discard(char*, size_t size, size_t count, void* bytes) {
   return size * count;
 }
 
-double CurlFloor(const vantrel::QuoteSiteChild& site, const std::vector<std::string>& symbols) {
+double CurlFloor(const quotesite::testing::QuotesiteProcess& site, const std::vector<std::string>& symbols) {
   CURL* curl = curl_easy_init();
   size_t bytes = 0;
   curl_easy_setopt(curl, CURLOPT_PROXY, "");
@@ -55,7 +55,7 @@ double CurlFloor(const vantrel::QuoteSiteChild& site, const std::vector<std::str
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &bytes);
   const auto start = Clock::now();
   for (const std::string& symbol : symbols) {
-    const std::string url = "http://" + site.address() + vantrel::QuoteRequestPath(vantrel::Utf8ToWide(symbol));
+    const std::string url = "http://127.0.0.1:" + std::to_string(site.port()) + vantrel::QuoteRequestPath(vantrel::Utf8ToWide(symbol));
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_perform(curl);
   }
@@ -119,8 +119,8 @@ std::vector<double> StopWhileStalled(int rounds) {
 }  // namespace
 
 int main() {
-  vantrel::QuoteSiteChild site(QUOTESITE_PATH);
-  setenv("VANTREL_QUOTE_SITE", site.address().c_str(), 1);
+  quotesite::testing::QuotesiteProcess site;
+  setenv("VANTREL_QUOTE_SITE", ("127.0.0.1:" + std::to_string(site.port())).c_str(), 1);
   const std::vector<std::string> symbols = Symbols();
 
   // Warm both paths once, then measure the best of five.

@@ -15,7 +15,8 @@ ctest_run build
 
 echo "== address and undefined-behaviour sanitizers"
 vantrel_build build-asan -DVANTREL_SANITIZE="address;undefined" -DVANTREL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 ctest_run build-asan
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$VANTREL_ROOT/scripts/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1 ctest_run build-asan
 
 echo "== thread sanitizer (threading tests)"
 vantrel_build build-tsan -DVANTREL_SANITIZE=thread -DVANTREL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug

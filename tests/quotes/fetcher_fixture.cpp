@@ -8,9 +8,10 @@
 
 namespace vantrel {
 
-QuoteSiteChild& FetcherFixture::site() {
-  static QuoteSiteChild child(QUOTESITE_PATH);
-  static const bool pointed = setenv("VANTREL_QUOTE_SITE", child.address().c_str(), 1) == 0;
+quotesite::testing::QuotesiteProcess& FetcherFixture::site() {
+  static quotesite::testing::QuotesiteProcess child({"--seed", "7"});
+  static const bool pointed =
+      setenv("VANTREL_QUOTE_SITE", ("127.0.0.1:" + std::to_string(child.port())).c_str(), 1) == 0;
   (void)pointed;
   return child;
 }

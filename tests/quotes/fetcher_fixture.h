@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "plugin/quotes/quote_fetcher.h"
-#include "tests/support/quote_site_child.h"
+#include "tests/quotesite/quotesite_process.h"
 
 namespace vantrel {
 
@@ -23,7 +23,7 @@ class FetcherFixture : public testing::Test {
   ~FetcherFixture() override;
 
   // The one quote site of this process; the quote site setting points at it.
-  static QuoteSiteChild& site();
+  static quotesite::testing::QuotesiteProcess& site();
 
   QuoteFetcher& MakeFetcher(DWORD passIntervalMs = QuoteFetcher::kPassIntervalMs);
   // Stop, Clear, Add and MarkForRefresh each symbol, Wake, RequestImmediatePass, Start.
