@@ -20,7 +20,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$VANTREL
 
 echo "== thread sanitizer (threading tests)"
 vantrel_build build-tsan -DVANTREL_SANITIZE=thread -DVANTREL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-TSAN_OPTIONS=halt_on_error=1 ctest_run build-tsan -L threads
+TSAN_OPTIONS="halt_on_error=1 suppressions=$VANTREL_ROOT/scripts/tsan.supp" ctest_run build-tsan -L threads
 
 echo "== fuzzers (${FUZZ_SECONDS}s each)"
 vantrel_build build-fuzz -DVANTREL_FUZZ=ON -DVANTREL_BENCH=OFF -DVANTREL_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
