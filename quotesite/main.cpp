@@ -12,21 +12,27 @@
 #include "quotesite/options.h"
 #include "quotesite/server.h"
 
+#if defined(__SANITIZE_THREAD__)
+// Debian's cpp-httplib is a prebuilt, uninstrumented library: the thread sanitizer sees the libc
+// calls it makes (memcmp on its function-local statics) but not the static-initialisation
+// guards that order them, and reports races that are not there. Only calls made directly from
+// that library are exempt; everything compiled here is still checked.
+extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libcpp-httplib.so\n"; }
+#endif
+
 namespace {
 
-// Turns SIGINT and SIGTERM into a call on a thread of its own. The signals are blocked before
-// any other thread starts, so that they are delivered nowhere but to sigwait.
+// Turns SIGINT and SIGTERM into a call on a thread of its own. Create it before the server
+// starts any thread: the signals are blocked here, so sigwait is the only place they arrive.
+// It must also go before the server goes, since its thread may still be calling into it.
 class SignalWatcher {
  public:
-  SignalWatcher() {
+  explicit SignalWatcher(std::function<void()> on_signal) {
     sigemptyset(&set_);
     sigaddset(&set_, SIGINT);
     sigaddset(&set_, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &set_, nullptr);
     signal(SIGPIPE, SIG_IGN);
-  }
-
-  void Start(std::function<void()> on_signal) {
     thread_ = std::thread([this, on_signal = std::move(on_signal)] {
       int sig = 0;
       sigwait(&set_, &sig);
@@ -63,8 +69,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  SignalWatcher signals;
   quotesite::QuoteSiteServer server(cl.server);
+  SignalWatcher signals([&server] { server.Stop(); });
   const int port = server.Bind();
   if (port < 0) {
     std::fprintf(stderr, "quotesite: cannot listen on %s port %d\n", cl.server.bind_address.c_str(), cl.server.port);
@@ -79,7 +85,6 @@ int main(int argc, char** argv) {
                  port, static_cast<unsigned long long>(cl.server.seed),
                  cl.server.frozen_at ? ("frozen at " + quotesite::FormatIsoUtc(*cl.server.frozen_at)).c_str() : "running");
   }
-  signals.Start([&server] { server.Stop(); });
   const bool ok = server.Serve();
   return ok ? 0 : 1;
 }
