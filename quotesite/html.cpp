@@ -34,7 +34,7 @@ a:hover, a:focus { text-decoration: underline; }
 .qs-mega-head { font-weight: 700; color: #10253f; }
 .qs-cookie { position: fixed; left: 0; right: 0; bottom: 0; z-index: 50; background: #1d2430; color: #fff; padding: 12px 24px; font-size: 13px; }
 .qs-cookie button { margin-left: 12px; padding: 4px 12px; border: 0; border-radius: 3px; background: #f2a900; color: #10253f; cursor: pointer; }
-.qs-js .qs-cookie.qs-dismissed, .qs-modal[hidden] { display: none; }
+.qs-cookie.qs-dismissed, .qs-modal[hidden] { display: none; }
 .qs-modal { position: fixed; top: 20%; left: 50%; width: 360px; margin-left: -180px; z-index: 60; background: #fff; border-radius: 6px; box-shadow: 0 8px 30px rgba(0, 0, 0, 0.3); padding: 20px; }
 .qs-modal label { display: block; margin: 8px 0 2px; font-size: 12px; color: #5d6b7c; }
 .qs-modal input { width: 100%; box-sizing: border-box; padding: 6px; }
@@ -91,7 +91,7 @@ a:hover, a:focus { text-decoration: underline; }
 .qs-chart .qs-grid-line { stroke: #e1e7ee; stroke-width: 1; }
 .qs-chart text { font-size: 11px; fill: #5d6b7c; }
 .qs-directory h2 { font-size: 18px; margin: 18px 0 8px; }
-.qs-directory td.qs-links, .qs-directory td.qs-name { text-align: left; }
+.qs-table td.qs-links, .qs-table td.qs-name { text-align: left; }
 .qs-footer { background: #10253f; color: #b7c6d8; padding: 24px; font-size: 12px; }
 .qs-footer a { color: #dce7f3; }
 .qs-footer ul { list-style: none; margin: 0 0 12px; padding: 0; }

@@ -88,10 +88,8 @@ void AppendKeyStats(std::string& out, const Instrument& inst, const Quote& q, st
   const double cap = shares * q.last;
   const double eps = q.last / (9 + 30 * Unit(Mix(h ^ 2)));
   const double yield = 4.5 * Unit(Mix(h ^ 3));
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2fB", cap / 1e9);
-  out += "<tr><th scope=\"row\">Market Cap</th><td>" + std::string(buf) + " " + std::string(inst.exchange->currency) +
-         "</td></tr>\n";
+  out += "<tr><th scope=\"row\">Market Cap</th><td>" + FormatFixed(cap / 1e9, 2, true, false) + "B " +
+         std::string(inst.exchange->currency) + "</td></tr>\n";
   out += "<tr><th scope=\"row\">Shares Outstanding</th><td>" + FormatFixed(shares / 1e6, 1, true, false) +
          "M</td></tr>\n";
   out += "<tr><th scope=\"row\">P/E Ratio</th><td>" + FormatFixed(q.last / eps, 2, false, false) + "</td></tr>\n";

@@ -38,10 +38,11 @@ std::string ReadFirstLine(int fd, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-QuotesiteProcess::QuotesiteProcess(std::vector<std::string> extra_args) {
+QuotesiteProcess::QuotesiteProcess(std::vector<std::string> extra_args, const std::string& log_path) {
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-  std::vector<std::string> args = {QUOTESITE_PATH, "--port", "0", "--print-port", "--quiet"};
+  std::vector<std::string> args = {QUOTESITE_PATH, "--port", "0", "--print-port"};
+  if (log_path.empty()) args.push_back("--quiet");
   args.insert(args.end(), extra_args.begin(), extra_args.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -50,6 +51,9 @@ QuotesiteProcess::QuotesiteProcess(std::vector<std::string> extra_args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  if (!log_path.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   const int spawned = posix_spawn(&pid_, QUOTESITE_PATH, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);

@@ -4,8 +4,9 @@
 //   QuotesiteProcess site({"--at", "2026-03-02T15:30:00Z"});
 //   RawResponse page = HttpGet(site.port(), "/apps/quote?ticker=NRVL:US");
 //
-// The child always gets --port 0 --print-port --quiet before the extra arguments. Its standard
-// error is the test's, so sanitizer reports from the server show up in the test log.
+// The child always gets --port 0 --print-port before the extra arguments, and --quiet unless a
+// log file is given. Its standard error is the test's, so sanitizer reports from the server
+// show up in the test log; with `log_path` it goes to that file instead.
 #pragma once
 
 #include <sys/types.h>
@@ -21,7 +22,7 @@ namespace quotesite::testing {
 class QuotesiteProcess {
  public:
   // Throws std::runtime_error when the server cannot be started or prints no port.
-  explicit QuotesiteProcess(std::vector<std::string> extra_args = {});
+  explicit QuotesiteProcess(std::vector<std::string> extra_args = {}, const std::string& log_path = {});
   ~QuotesiteProcess();
   QuotesiteProcess(const QuotesiteProcess&) = delete;
   QuotesiteProcess& operator=(const QuotesiteProcess&) = delete;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -162,6 +163,33 @@ TEST_P(ShutdownTest, StopsCleanlyWhileConnectionsAreBusyOrIdle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ShutdownTest, ::testing::Values(SIGTERM, SIGINT));
+
+TEST(ServerTest, LogsOneLinePerRequestUnlessQuiet) {
+  const std::string log = ::testing::TempDir() + "quotesite_log_test.txt";
+  {
+    QuotesiteProcess site(kFrozen, log);
+    RawConnection conn(site.port());
+    for (const char* target : {"/apps/quote?ticker=NRVL:US", "/no/such", "/apps/quote?ticker=A\x01\x1b"}) {
+      conn.Send(GetRequest(target));
+      ASSERT_EQ(conn.Read().ending, Ending::kComplete);
+    }
+    conn.Send("BROKEN\r\n\r\n");
+    conn.Read();
+  }
+  std::FILE* file = std::fopen(log.c_str(), "r");
+  ASSERT_NE(file, nullptr);
+  std::vector<std::string> lines;
+  char line[4096];
+  while (std::fgets(line, sizeof line, file) != nullptr) lines.emplace_back(line);
+  std::fclose(file);
+  ASSERT_EQ(lines.size(), 5u);  // the start-up line, then one per request
+  EXPECT_NE(lines[0].find("serving http://127.0.0.1:"), std::string::npos);
+  EXPECT_NE(lines[1].find("\"GET /apps/quote?ticker=NRVL:US HTTP/1.1\" 200 "), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("\"GET /no/such HTTP/1.1\" 404 "), std::string::npos) << lines[2];
+  // Whatever the client sent, the log line stays one printable line.
+  EXPECT_NE(lines[3].find(R"(ticker=A\x01\x1B HTTP/1.1" 200)"), std::string::npos) << lines[3];
+  EXPECT_NE(lines[4].find("(malformed request)\" 400"), std::string::npos) << lines[4];
+}
 
 TEST(CommandLineTest, HelpAndBadArgumentsExitWithoutServing) {
   EXPECT_EQ(std::system(QUOTESITE_PATH " --help >/dev/null"), 0);
