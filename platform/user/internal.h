@@ -1,0 +1,40 @@
+// What the files of the windowing layer ask of each other.
+#pragma once
+
+#include "platform/user/state.h"
+
+namespace vantrel::user::detail {
+
+// Update regions (update_region.cpp). Needs the lock. A null rect is the whole client area.
+// Children overlapping the area are invalidated too unless the window clips its children,
+// because the parent's painting covers them on the shared surface.
+void InvalidateLocked(State& state, Window& window, const RECT* clientRect, bool erase);
+// Invalidates what a child covered (or covers) of its parent's client area.
+void InvalidateUnderLocked(State& state, Window& child, const RECT& rectInParent);
+// The first window of the thread, parents before children, that needs WM_PAINT.
+HWND NextPaintLocked(State& state, const ThreadQueue& queue, HWND filter);
+
+// Window DCs (window_dc.cpp). Sends WM_ERASEBKGND now for a window whose update region asks
+// for it; the class brush paints the background in DefWindowProc.
+void EraseUpdate(HWND hwnd);
+LRESULT EraseBackground(HWND hwnd, HDC dc);
+
+// Timers (timers.cpp). Need the lock.
+void KillWindowTimersLocked(ThreadQueue& queue, HWND hwnd);
+// The earliest timer due at now that passes the filter; removing it restarts its period.
+bool TakeTimerLocked(ThreadQueue& queue, HWND filter, ULONGLONG now, bool remove, MSG& msg);
+// When the next timer not yet due falls due; 0 when there is none.
+ULONGLONG NextTimerDueLocked(const ThreadQueue& queue, ULONGLONG now);
+bool TimerReadyLocked(const ThreadQueue& queue, ULONGLONG now);
+// Whether a timer fell due after the thread last looked at its queue.
+bool TimerDueSinceLookLocked(const ThreadQueue& queue, ULONGLONG now);
+
+// Input (input.cpp). Routes the raw input waiting in the calling thread's queue, sending
+// WM_NCHITTEST and WM_SETCURSOR; called without the lock.
+void RouteRawInput(ThreadQueue& queue);
+// Moves the focus and capture out of a window and its children before they go.
+void ReleaseInputOf(HWND hwnd);
+// The screen point of the last mouse input routed (GetCursorPos, MSG.pt). Needs the lock.
+POINT LastCursorPosLocked();
+
+}  // namespace vantrel::user::detail
