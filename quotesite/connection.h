@@ -68,6 +68,9 @@ class Connection final : public httplib::Stream {
   // Closes with a TCP reset instead of a normal close, and aborts.
   void ResetOnClose();
   bool aborted() const { return aborted_; }
+  // Ends the connection once the current response is out.
+  void CloseAfterResponse() { close_after_response_ = true; }
+  bool close_after_response() const { return close_after_response_; }
 
   RequestRecord& record() { return record_; }
 
@@ -80,6 +83,7 @@ class Connection final : public httplib::Stream {
   const std::atomic<bool>& stopping_;
   StreamTimeouts timeouts_;
   bool aborted_ = false;
+  bool close_after_response_ = false;
   std::string remote_ip_;
   int remote_port_ = -1;
   std::string local_ip_;

@@ -96,14 +96,17 @@ void RegisterRoutes(httplib::Server& http, Site& site) {
     res.set_content(site.stats.Json(), "application/json");
   });
 
-  http.set_error_handler(httplib::Server::HandlerWithResponse([&site](const httplib::Request& req,
+  http.set_error_handler(httplib::Server::HandlerWithResponse([&site](const httplib::Request&,
                                                                    httplib::Response& res) {
     Connection* conn = CurrentConnection();
-    // A request line or header that httplib could not parse reaches no handler: count it here.
-    if (req.method.empty() && conn != nullptr && !conn->record().started) {
+    // A request that httplib rejects before routing (its request line or headers would not
+    // parse) is counted and logged here. Where it ended is unknown, so the connection ends too.
+    if (conn != nullptr && !conn->record().started) {
       site.stats.MalformedRequest();
       conn->record().started = true;
       conn->record().request_line = "(malformed request)";
+      conn->CloseAfterResponse();
+      res.set_header("Connection", "close");
     }
     if (!res.body.empty() || res.content_provider_) return httplib::Server::HandlerResponse::Unhandled;
     res.set_content(RenderErrorPage({site.market, site.clock.Now()}, res.status, ReasonPhrase(res.status)), kType);

@@ -90,7 +90,7 @@ class QuoteSiteServer::Impl {
         bool ok = process_request(conn, left == 1, connection_closed,
                                   [this](httplib::Request& req) { OnRequestParsed(owner_.site_, req); });
         owner_.LogRequest(conn);
-        if (!ok || connection_closed || conn.aborted()) break;
+        if (!ok || connection_closed || conn.aborted() || conn.close_after_response()) break;
       }
       return true;
     }

@@ -1,5 +1,6 @@
 // The executable as a client sees it: pages, keep-alive, statistics, bad requests, shutdown.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,11 @@ TEST(ServerTest, BadRequestsGetAnAnswerAndServingGoesOn) {
     RawResponse r = conn.Read();
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.body.find("<script>"), std::string::npos);
+    if (c.status == 400) {
+      // The server cannot know where a request it could not parse ends: it answers once and closes.
+      EXPECT_EQ(r.headers["connection"], "close");
+      EXPECT_EQ(conn.ReadRaw(1, 5s), "");
+    }
     RawResponse healthy = HttpGet(site.port(), "/apps/quote?ticker=NRVL:US");
     EXPECT_EQ(healthy.ending, Ending::kComplete);
     EXPECT_EQ(healthy.status, 200);
@@ -165,7 +171,7 @@ TEST_P(ShutdownTest, StopsCleanlyWhileConnectionsAreBusyOrIdle) {
 INSTANTIATE_TEST_SUITE_P(Signals, ShutdownTest, ::testing::Values(SIGTERM, SIGINT));
 
 TEST(ServerTest, LogsOneLinePerRequestUnlessQuiet) {
-  const std::string log = ::testing::TempDir() + "quotesite_log_test.txt";
+  const std::string log = ::testing::TempDir() + "quotesite_log_" + std::to_string(getpid()) + ".txt";
   {
     QuotesiteProcess site(kFrozen, log);
     RawConnection conn(site.port());
@@ -174,7 +180,7 @@ TEST(ServerTest, LogsOneLinePerRequestUnlessQuiet) {
       ASSERT_EQ(conn.Read().ending, Ending::kComplete);
     }
     conn.Send("BROKEN\r\n\r\n");
-    conn.Read();
+    EXPECT_EQ(conn.Read().status, 400);
   }
   std::FILE* file = std::fopen(log.c_str(), "r");
   ASSERT_NE(file, nullptr);
@@ -182,7 +188,8 @@ TEST(ServerTest, LogsOneLinePerRequestUnlessQuiet) {
   char line[4096];
   while (std::fgets(line, sizeof line, file) != nullptr) lines.emplace_back(line);
   std::fclose(file);
-  ASSERT_EQ(lines.size(), 5u);  // the start-up line, then one per request
+  std::remove(log.c_str());
+  ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);  // the start-up line, then one per request
   EXPECT_NE(lines[0].find("serving http://127.0.0.1:"), std::string::npos);
   EXPECT_NE(lines[1].find("\"GET /apps/quote?ticker=NRVL:US HTTP/1.1\" 200 "), std::string::npos) << lines[1];
   EXPECT_NE(lines[2].find("\"GET /no/such HTTP/1.1\" 404 "), std::string::npos) << lines[2];
