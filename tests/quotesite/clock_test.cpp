@@ -10,6 +10,8 @@ struct IsoCase {
   std::optional<std::int64_t> expected;
 };
 
+void PrintTo(const IsoCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class ParseIsoTimeTest : public ::testing::TestWithParam<IsoCase> {};
 
 TEST_P(ParseIsoTimeTest, ReadsTheAcceptedFormsAndRejectsTheRest) {

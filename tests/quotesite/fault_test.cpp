@@ -85,6 +85,8 @@ struct CutCase {
   bool at_open_bracket;
 };
 
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.ticker; }
+
 class CutTest : public FaultTest, public ::testing::WithParamInterface<CutCase> {};
 
 TEST_P(CutTest, ClosesMidBodyAfterAnnouncingTheFullLength) {

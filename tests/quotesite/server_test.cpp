@@ -168,7 +168,10 @@ TEST_P(ShutdownTest, StopsCleanlyWhileConnectionsAreBusyOrIdle) {
   EXPECT_EQ(stalled.Read(10s).ending, Ending::kClosedEarly);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ShutdownTest, ::testing::Values(SIGTERM, SIGINT));
+INSTANTIATE_TEST_SUITE_P(Signals, ShutdownTest, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
 
 TEST(ServerTest, LogsOneLinePerRequestUnlessQuiet) {
   const std::string log = ::testing::TempDir() + "quotesite_log_" + std::to_string(getpid()) + ".txt";
