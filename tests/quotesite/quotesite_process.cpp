@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +12,6 @@
 #include <thread>
 
 #include "tests/quotesite/raw_http.h"
-
-extern char** environ;
 
 namespace quotesite::testing {
 
@@ -48,16 +46,30 @@ QuotesiteProcess::QuotesiteProcess(std::vector<std::string> extra_args, const st
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  int log_fd = -1;
   if (!log_path.empty()) {
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    log_fd = ::open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (log_fd < 0) {
+      ::close(out[0]);
+      ::close(out[1]);
+      throw std::runtime_error("cannot create " + log_path);
+    }
   }
-  const int spawned = posix_spawn(&pid_, QUOTESITE_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t parent = ::getpid();
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    // Only async-signal-safe calls until exec. The server must not outlive a test that crashed
+    // or called _exit: it would keep the test's output pipe open.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127);
+    ::dup2(out[1], STDOUT_FILENO);
+    if (log_fd >= 0) ::dup2(log_fd, STDERR_FILENO);
+    ::execv(QUOTESITE_PATH, argv.data());
+    ::_exit(127);
+  }
   ::close(out[1]);
-  if (spawned != 0) {
+  if (log_fd >= 0) ::close(log_fd);
+  if (pid_ < 0) {
     ::close(out[0]);
     pid_ = -1;
     throw std::runtime_error("cannot start " QUOTESITE_PATH);

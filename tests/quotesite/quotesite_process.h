@@ -7,6 +7,9 @@
 // The child always gets --port 0 --print-port before the extra arguments, and --quiet unless a
 // log file is given. Its standard error is the test's, so sanitizer reports from the server
 // show up in the test log; with `log_path` it goes to that file instead.
+//
+// The child is stopped when the thread that created this object ends (or the whole test dies),
+// so create it on a thread that outlives it, such as the test's main thread.
 #pragma once
 
 #include <sys/types.h>

@@ -169,8 +169,8 @@ TEST_P(ShutdownTest, StopsCleanlyWhileConnectionsAreBusyOrIdle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ShutdownTest, ::testing::Values(SIGTERM, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         [](const ::testing::TestParamInfo<int>& param_info) {
+                           return std::string(param_info.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
 TEST(ServerTest, LogsOneLinePerRequestUnlessQuiet) {
