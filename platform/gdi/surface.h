@@ -28,4 +28,20 @@ struct Surface {
 // DC, through the windowing layer's ReleaseDC/EndPaint, which call DeleteDC.
 HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip);
 
+// Where a DC draws: its surface (a window's, or the bitmap selected into a memory DC), the
+// surface position of logical (0, 0) and the clip rectangle in surface coordinates, already
+// within the surface. For drawing code of other layers (pictures) that writes pixels itself.
+struct DcTarget {
+  std::shared_ptr<Surface> surface;
+  POINT origin{};
+  RECT clip{};
+};
+// False for a bad DC.
+bool GetDcTarget(HDC dc, DcTarget& target);
+
+// The pixels of a bitmap, top row first; null for a bad handle. A bottom-up DIB section keeps
+// its rows in its own order, so this is a copy taken now; for every other bitmap it is the
+// bitmap's own surface, which writes go through to.
+std::shared_ptr<Surface> GetBitmapSurface(HBITMAP bitmap);
+
 }  // namespace vantrel::gdi
