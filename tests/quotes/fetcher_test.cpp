@@ -154,7 +154,8 @@ TEST_F(FetcherTest, EmptyBodyReachesTheParserAsNoTextAndStillAdvances) {
 TEST_F(FetcherTest, OnePassUsesOneConnection) {
   MakeFetcher();
   std::vector<std::u16string> symbols;
-  for (const char16_t* s : {u"NRVL:US", u"KORB:LN", u"NVC500:IND", u"NOSUCH:US", u"E404A:US", u"CHUNK1:US"})
+  for (const char16_t* s : {u"NRVL:US", u"KORB:LN", u"NVC500:IND", u"NOSUCH:US", u"E404A:US", u"CHUNK1:US",
+                           u"HUGE1:US", u"CRLF1:US"})
     symbols.emplace_back(s);
   const long before = site().Stat("connections_accepted");
   ReplaceList(symbols);
@@ -162,6 +163,9 @@ TEST_F(FetcherTest, OnePassUsesOneConnection) {
   // One for the pass, one for this second look at the counters.
   EXPECT_EQ(site().Stat("connections_accepted") - before, 2);
   EXPECT_GT(Entry(u"CHUNK1:US").price, 0.0);
+  EXPECT_GT(Entry(u"HUGE1:US").price, 0.0);  // several MB, still under the page limit
+  EXPECT_GT(Entry(u"CRLF1:US").price, 0.0);
+  EXPECT_TRUE(Entry(u"CRLF1:US").name.empty());  // its symbol line ends in CR LF
 }
 
 TEST_F(FetcherTest, SymbolsThatCouldSplitTheRequestAreSentEscaped) {
