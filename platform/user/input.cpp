@@ -228,35 +228,18 @@ char16_t CharFor(UINT key, bool shift, bool control, bool capsLock) {
 
 namespace vantrel::user::detail {
 
-void RouteRawInput(ThreadQueue& queue) {
-  State& state = TheState();
-  for (;;) {
-    RawInput input;
-    ULONGLONG serial = 0;
-    {
-      const Lock lock(state.mutex);
-      for (QueuedMessage& m : queue.messages) {
-        if (m.raw && !m.routing) {
-          m.routing = true;
-          input = m.input;
-          serial = m.serial;
-          break;
-        }
-      }
+void RouteRawInput(ThreadQueue& queue, const RawInput& input, ULONGLONG serial) {
+  MSG msg{};
+  const bool routed = input.kind == RawInput::Kind::Mouse ? RouteMouse(queue, input, msg) : RouteKey(queue, input, msg);
+  const Lock lock(TheState().mutex);
+  for (auto it = queue.messages.begin(); it != queue.messages.end(); ++it) {
+    if (it->serial != serial) continue;
+    if (routed) {
+      *it = QueuedMessage{msg, false, {}, serial, false};
+    } else {
+      queue.messages.erase(it);
     }
-    if (serial == 0) return;
-    MSG msg{};
-    const bool routed = input.kind == RawInput::Kind::Mouse ? RouteMouse(queue, input, msg) : RouteKey(queue, input, msg);
-    const Lock lock(state.mutex);
-    for (auto it = queue.messages.begin(); it != queue.messages.end(); ++it) {
-      if (it->serial != serial) continue;
-      if (routed) {
-        *it = QueuedMessage{msg, false, {}, serial, false};
-      } else {
-        queue.messages.erase(it);
-      }
-      break;
-    }
+    return;
   }
 }
 

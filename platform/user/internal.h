@@ -29,9 +29,11 @@ bool TimerReadyLocked(const ThreadQueue& queue, ULONGLONG now);
 // Whether a timer fell due after the thread last looked at its queue.
 bool TimerDueSinceLookLocked(const ThreadQueue& queue, ULONGLONG now);
 
-// Input (input.cpp). Routes the raw input waiting in the calling thread's queue, sending
-// WM_NCHITTEST and WM_SETCURSOR; called without the lock.
-void RouteRawInput(ThreadQueue& queue);
+// Input (input.cpp). Routes one raw entry of the calling thread's queue (found by its serial),
+// sending WM_NCHITTEST and WM_SETCURSOR, and puts the message it becomes in its place, or drops
+// it. Called without the lock, when the entry is the next the loop would take, so key state
+// and the window tree are those of the moment the input is taken, as on Windows.
+void RouteRawInput(ThreadQueue& queue, const RawInput& input, ULONGLONG serial);
 // Moves the focus and capture out of a window and its children before they go.
 void ReleaseInputOf(HWND hwnd);
 // The screen point of the last mouse input routed (GetCursorPos, MSG.pt). Needs the lock.

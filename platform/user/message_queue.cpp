@@ -72,21 +72,41 @@ bool ValidFilter(HWND filter) {
 bool Peek(MSG& out, HWND filter, UINT min, UINT max, bool remove) {
   const auto queue = CurrentQueue();
   ResetEvent(queue->wake);
-  RouteRawInput(*queue);
-  const ULONGLONG now = GetTickCount64();
   State& state = TheState();
+  for (;;) {
+    // Raw input is routed when it is the next entry to take, then looked at again.
+    RawInput input;
+    ULONGLONG serial = 0;
+    {
+      const Lock lock(state.mutex);
+      for (auto it = queue->messages.begin(); it != queue->messages.end(); ++it) {
+        if (it->raw) {
+          if (it->routing) continue;  // a nested loop inside its routing passes it by
+          it->routing = true;
+          input = it->input;
+          serial = it->serial;
+          break;
+        }
+        if (Passes(it->msg, filter, min, max)) {
+          out = it->msg;
+          if (remove) {
+            queue->messages.erase(it);
+            queue->messageTime = out.time;
+            queue->messagePos = out.pt;
+          }
+          queue->lastLook = GetTickCount64();
+          return true;
+        }
+      }
+    }
+    if (serial == 0) break;
+    RouteRawInput(*queue, input, serial);
+  }
+  const ULONGLONG now = GetTickCount64();
   const Lock lock(state.mutex);
   queue->lastLook = now;
   bool found = false;
-  for (auto it = queue->messages.begin(); it != queue->messages.end(); ++it) {
-    if (!it->raw && Passes(it->msg, filter, min, max)) {
-      out = it->msg;
-      if (remove) queue->messages.erase(it);
-      found = true;
-      break;
-    }
-  }
-  if (!found && queue->quit) {  // WM_QUIT passes every filter, as on Windows
+  if (queue->quit) {  // WM_QUIT passes every filter, as on Windows
     out = Make(nullptr, WM_QUIT, static_cast<WPARAM>(queue->quitCode), 0);
     if (remove) queue->quit = false;
     found = true;
