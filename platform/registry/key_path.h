@@ -1,4 +1,4 @@
-// Key paths: the names between backslashes (internal to platform/registry, and fuzzed).
+// Key paths: the names between backslashes (for the registry and its tools; fuzzed).
 //
 // A path is a series of names joined by single backslashes, below the key it is given to; an
 // empty path is that key itself and one trailing backslash is ignored. A name is 1 to

@@ -1,0 +1,30 @@
+// Test support: the test server libraries as the tests load and inspect them.
+#pragma once
+
+#include <dlfcn.h>
+
+#include <string>
+
+#include "platform/base/wintypes.h"
+
+namespace vantrel::testing {
+
+// True while the library at path is loaded in this process.
+inline bool IsLoaded(const std::string& path) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) return false;
+  dlclose(handle);
+  return true;
+}
+
+// Calls one of the library's exports (DllRegisterServer, ...) and lets the library go again.
+inline HRESULT CallExport(const std::string& path, const char* name) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return static_cast<HRESULT>(0x8007007Eu);
+  auto entry = reinterpret_cast<HRESULT (*)()>(dlsym(handle, name));
+  const HRESULT hr = entry != nullptr ? entry() : static_cast<HRESULT>(0x8007007Fu);
+  dlclose(handle);
+  return hr;
+}
+
+}  // namespace vantrel::testing
