@@ -5,6 +5,9 @@
 
 namespace vantrel::user::detail {
 
+// The message filter of GetMessage/PeekMessage that asks for thread messages only.
+inline HWND const kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
+
 // Update regions (update_region.cpp). Needs the lock. A null rect is the whole client area.
 // Children overlapping the area are invalidated too unless the window clips its children,
 // because the parent's painting covers them on the shared surface.

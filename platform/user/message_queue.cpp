@@ -21,8 +21,6 @@ namespace {
 
 // Posted messages a queue holds before PostMessage fails, as Windows limits them.
 constexpr std::size_t kMaxPosted = 10000;
-constexpr DWORD ERROR_NOT_ENOUGH_QUOTA = 1816;
-inline HWND const kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
 
 bool PostTo(ThreadQueue& queue, const MSG& msg) {
   if (queue.messages.size() >= kMaxPosted) {

@@ -1,4 +1,10 @@
 // Painting: the update region, WM_PAINT and the device contexts of windows.
+//
+// A window DC draws on the surface of the window's top-level ancestor (frontend.h), with the
+// window's client origin as (0, 0), clipped to its client area within each ancestor's; siblings
+// and children are not clipped out. BeginPaint's DC is also clipped to the update rectangle.
+// GetDC(NULL) gives a DC for measuring whose drawing goes nowhere; a message-only window has no
+// pixels and no DC (null). ReleaseDC and EndPaint delete the DC.
 #pragma once
 
 #include "platform/user/user_types.h"

@@ -14,7 +14,6 @@ using namespace vantrel::user::detail;
 
 namespace {
 
-inline HWND const kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
 
 Timer* FindTimer(ThreadQueue& queue, HWND hwnd, UINT_PTR id) {
   const auto it = std::find_if(queue.timers.begin(), queue.timers.end(),
