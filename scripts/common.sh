@@ -7,6 +7,7 @@ VANTREL_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-dev pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation libpng-dev libgif-dev
 )
 
 vantrel_jobs() { nproc 2>/dev/null || echo 2; }
