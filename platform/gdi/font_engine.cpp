@@ -34,16 +34,16 @@ std::shared_ptr<LoadedFace> FontEngine::LoadFace(const std::string& path, int in
   return loaded;
 }
 
-std::shared_ptr<SizedFace> FontEngine::Sized(const std::shared_ptr<LoadedFace>& face, int ppem, bool embolden,
+std::shared_ptr<SizedFace> FontEngine::Sized(const std::shared_ptr<LoadedFace>& face, int ppem64, bool embolden,
                                              bool oblique) {
-  auto key = std::make_tuple(face.get(), ppem, embolden, oblique);
+  auto key = std::make_tuple(face.get(), ppem64, embolden, oblique);
   auto found = sized_.find(key);
   if (found != sized_.end()) {
     if (auto live = found->second.lock()) return live;
   }
   auto sized = std::make_shared<SizedFace>();
   sized->loaded = face;
-  sized->ppem = ppem;
+  sized->ppem64 = ppem64;
   sized->embolden = embolden;
   sized->oblique = oblique;
   // Drop entries whose fonts are all gone, so the map stays as small as the live fonts.
@@ -66,9 +66,10 @@ const Glyph& FontEngine::GlyphOf(SizedFace& sized, char32_t code, Glyph& scratch
 
 bool FontEngine::Render(SizedFace& sized, char32_t code, Glyph& glyph) {
   FT_Face face = sized.loaded->face.get();
-  if (sized.loaded->ppem != sized.ppem) {
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(sized.ppem)) != 0) return false;
-    sized.loaded->ppem = sized.ppem;
+  if (sized.loaded->ppem64 != sized.ppem64) {
+    // At 72 dpi a point is a pixel, so the 26.6 character size is the em in pixels.
+    if (FT_Set_Char_Size(face, 0, sized.ppem64, 72, 72) != 0) return false;
+    sized.loaded->ppem64 = sized.ppem64;
   }
   FT_UInt index = FT_Get_Char_Index(face, code);
   // Hinted outlines give whole-pixel advances, as Windows lays text out.

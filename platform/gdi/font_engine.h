@@ -27,13 +27,13 @@ struct Glyph {
 // One face file opened once for the process.
 struct LoadedFace {
   FtFaceOwner face;
-  int ppem = 0;  // the size last set on face
+  int ppem64 = 0;  // the size last set on face, in 1/64 pixel
 };
 
 // A face at one pixel size with the synthesis it needs; shared by all fonts that draw alike.
 struct SizedFace {
   std::shared_ptr<LoadedFace> loaded;
-  int ppem = 0;
+  int ppem64 = 0;  // the em in 1/64 pixel
   bool embolden = false;
   bool oblique = false;
   // Under the engine mutex. Bounded: past the limit glyphs are rendered each time they are drawn.
@@ -49,7 +49,7 @@ class FontEngine {
   // Under mutex(): the face of a file, opened on first use; null when FreeType cannot load it.
   std::shared_ptr<LoadedFace> LoadFace(const std::string& path, int index);
   // Under mutex(): the shared sized face for these settings.
-  std::shared_ptr<SizedFace> Sized(const std::shared_ptr<LoadedFace>& face, int ppem, bool embolden, bool oblique);
+  std::shared_ptr<SizedFace> Sized(const std::shared_ptr<LoadedFace>& face, int ppem64, bool embolden, bool oblique);
   // Under mutex(): the glyph of a code point, rendered into scratch when the cache is full.
   const Glyph& GlyphOf(SizedFace& sized, char32_t code, Glyph& scratch);
 

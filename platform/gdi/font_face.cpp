@@ -16,9 +16,10 @@ namespace {
 
 // lfHeight 0 asks for the default size: a 16-pixel cell.
 constexpr LONG kDefaultCellHeight = 16;
-// The em sizes a font may have; requests beyond are clamped, so no size overflows the metrics.
-constexpr std::int64_t kMinPpem = 1;
-constexpr std::int64_t kMaxPpem = 2048;
+// The em sizes a font may have, in 1/64 pixel; requests beyond are clamped, so no size overflows
+// the metrics.
+constexpr std::int64_t kMinPpem64 = 64;
+constexpr std::int64_t kMaxPpem64 = 2048 * 64;
 
 // units * ppem / unitsPerEm, rounded half away from zero.
 LONG Scale(std::int64_t units, std::int64_t ppem, std::int64_t unitsPerEm) {
@@ -82,25 +83,30 @@ DesignMetrics ReadDesign(FT_Face face) {
   return d;
 }
 
-std::int64_t PpemFor(LONG lfHeight, const DesignMetrics& d) {
+// The em in 1/64 pixel. A cell height scales the font so that its Windows ascent plus descent
+// comes to the cell, which may make the em fractional; asking again with the cell height that
+// comes out gives the same font.
+std::int64_t Ppem64For(LONG lfHeight, const DesignMetrics& d) {
   std::int64_t height = lfHeight == 0 ? kDefaultCellHeight : lfHeight;
-  std::int64_t ppem;
+  std::int64_t ppem64;
   if (height < 0) {
-    ppem = -height;  // the character height is the em
+    ppem64 = -height * 64;  // the character height is the em
   } else {
-    // A cell height: the em whose Windows ascent plus descent comes to it.
-    ppem = (height * d.unitsPerEm + (d.ascent + d.descent) / 2) / (d.ascent + d.descent);
+    ppem64 = (height * d.unitsPerEm * 64 + (d.ascent + d.descent) / 2) / (d.ascent + d.descent);
   }
-  return std::clamp(ppem, kMinPpem, kMaxPpem);
+  return std::clamp(ppem64, kMinPpem64, kMaxPpem64);
 }
 
-void FillMetrics(FontInstance& font, const LOGFONTW& lf, const DesignMetrics& d, std::int64_t ppem) {
+void FillMetrics(FontInstance& font, const LOGFONTW& lf, const DesignMetrics& d, std::int64_t ppem64) {
   TEXTMETRICW& tm = font.metrics;
-  const std::int64_t upm = d.unitsPerEm;
+  // Scale(units, ppem, upm) with the em in 1/64 pixel.
+  const std::int64_t ppem = ppem64;
+  const std::int64_t upm = d.unitsPerEm * 64;
   tm.tmAscent = Scale(d.ascent, ppem, upm);
   tm.tmDescent = Scale(d.descent, ppem, upm);
   tm.tmHeight = tm.tmAscent + tm.tmDescent;
-  tm.tmInternalLeading = std::max<LONG>(tm.tmHeight - static_cast<LONG>(ppem), 0);
+  const LONG em = static_cast<LONG>((ppem64 + 32) / 64);
+  tm.tmInternalLeading = std::max<LONG>(tm.tmHeight - em, 0);
   std::int64_t external = d.lineGap - ((d.ascent + d.descent) - (d.typoAscent + d.typoDescent));
   tm.tmExternalLeading = std::max<LONG>(Scale(external, ppem, upm), 0);
   tm.tmAveCharWidth = std::max<LONG>(Scale(d.averageWidth, ppem, upm), 1);
@@ -120,7 +126,7 @@ void FillMetrics(FontInstance& font, const LOGFONTW& lf, const DesignMetrics& d,
                                           (d.fixedPitch ? FF_MODERN : FF_SWISS));
   tm.tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
 
-  font.ppem = static_cast<int>(ppem);
+  font.ppem = em;
   font.underlineThickness = std::max<LONG>(Scale(d.underlineThickness, ppem, upm), 1);
   // The post table gives the stroke's centre; keep the line below the baseline and inside the cell.
   LONG centre = Scale(-d.underlinePosition, ppem, upm);
@@ -153,12 +159,12 @@ std::shared_ptr<const FontInstance> ResolveFont(const LOGFONTW& lf) {
   std::lock_guard lock(engine.mutex());
   std::shared_ptr<LoadedFace> loaded = file ? engine.LoadFace(file->path, file->index) : nullptr;
   DesignMetrics design = loaded ? ReadDesign(loaded->face.get()) : DesignMetrics{};
-  std::int64_t ppem = PpemFor(lf.lfHeight, design);
-  FillMetrics(*font, lf, design, ppem);
+  std::int64_t ppem64 = Ppem64For(lf.lfHeight, design);
+  FillMetrics(*font, lf, design, ppem64);
   if (loaded) {
     bool embolden = weight >= FW_SEMIBOLD && !file->bold;
     bool oblique = italic && !file->italic;
-    font->sized = engine.Sized(loaded, static_cast<int>(ppem), embolden, oblique);
+    font->sized = engine.Sized(loaded, static_cast<int>(ppem64), embolden, oblique);
   }
   return font;
 }
