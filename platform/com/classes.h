@@ -10,7 +10,10 @@
 // aggregate is passed to the class factory unchanged.
 // Leaves out: out-of-process and remote servers (CLSCTX_LOCAL_SERVER alone finds nothing),
 // COSERVERINFO, CoGetInstanceFromFile, single-use registrations (every one is multiple-use),
-// the delay before unloading, CurVer forwarding of version-independent ProgIDs, TreatAs.
+// CurVer forwarding of version-independent ProgIDs, TreatAs, and the delay before unloading:
+// CoFreeUnusedLibraries unloads at once, as a single-threaded apartment may, so a library whose
+// objects live in several apartments must not be freed while another thread may still be
+// returning from its last Release (the system makes all its objects on one thread).
 // Fails: CO_E_NOTINITIALIZED on a thread without COM; REGDB_E_CLASSNOTREG for a class found
 // nowhere; CO_E_DLLNOTFOUND when the named library does not exist; CO_E_ERRORINDLL when it cannot
 // be loaded or has no DllGetClassObject (each load failure writes one debug line naming the
