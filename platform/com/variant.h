@@ -72,6 +72,12 @@ enum VARENUM : VARTYPE {
   VT_TYPEMASK = 0x0FFF,
 };
 
+// The record form's two pointers set the union's size, as on 64-bit Windows (24 bytes in all).
+struct VariantRecord {
+  PVOID pvRecord;
+  PVOID pRecInfo;
+};
+
 struct VARIANT {
   VARTYPE vt;
   WORD wReserved1;
@@ -120,11 +126,7 @@ struct VARIANT {
     ULONGLONG* pullVal;
     INT* pintVal;
     UINT* puintVal;
-    // The record form's two pointers set the size, as on 64-bit Windows (24 bytes in all).
-    struct {
-      PVOID pvRecord;
-      PVOID pRecInfo;
-    } record;
+    VariantRecord record;
   };
 };
 using LPVARIANT = VARIANT*;
