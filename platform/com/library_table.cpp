@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/base/debugout.h"
 #include "platform/base/wstring.h"
@@ -101,15 +102,21 @@ HRESULT GetClassObjectFromLibrary(const std::string& path, REFCLSID clsid, REFII
 }
 
 void FreeUnusedLibraries() {
-  Table& t = TheTable();
-  std::lock_guard lock(t.mutex);
-  for (auto it = t.libraries.begin(); it != t.libraries.end();) {
-    if (it->second.use_count() == 1 && it->second->CanUnloadNow()) {
-      it = t.libraries.erase(it);
-    } else {
-      ++it;
+  std::vector<std::shared_ptr<Library>> unloading;
+  {
+    Table& t = TheTable();
+    std::lock_guard lock(t.mutex);
+    for (auto it = t.libraries.begin(); it != t.libraries.end();) {
+      if (it->second.use_count() == 1 && it->second->CanUnloadNow()) {
+        unloading.push_back(std::move(it->second));
+        it = t.libraries.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
+  // dlclose runs the libraries' static destructors, which may call into COM: not under the lock.
+  unloading.clear();
 }
 
 }  // namespace vantrel::com
