@@ -28,6 +28,7 @@ struct Glyph {
 struct LoadedFace {
   FtFaceOwner face;
   int ppem64 = 0;  // the size last set on face, in 1/64 pixel
+  int averageWidth = -1;  // font units, once measured (0: the face lacks the letters)
 };
 
 // A face at one pixel size with the synthesis it needs; shared by all fonts that draw alike.

@@ -45,7 +45,26 @@ struct DesignMetrics {
   bool fixedPitch = false;
 };
 
-DesignMetrics ReadDesign(FT_Face face) {
+// The average width as Windows reports it: the lower-case letters and the space weighted by how
+// often they occur in English text (the OS/2 table's original definition of xAvgCharWidth; newer
+// fonts average all their glyphs instead, which makes text look wider than it lays out). 0 when
+// the face lacks one of them.
+int WeightedAverageWidth(FT_Face face) {
+  static constexpr int kWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20,
+                                       56, 56, 17, 4,  49, 56, 71, 31, 10, 18, 3, 18, 2};
+  constexpr int kSpaceWeight = 166;
+  std::int64_t sum = 0;
+  for (int i = 0; i <= 26; ++i) {
+    const FT_ULong code = i < 26 ? static_cast<FT_ULong>('a' + i) : ' ';
+    const FT_UInt index = FT_Get_Char_Index(face, code);
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) return 0;
+    sum += (i < 26 ? kWeights[i] : kSpaceWeight) * face->glyph->metrics.horiAdvance;
+  }
+  return static_cast<int>(sum / 1000);
+}
+
+DesignMetrics ReadDesign(LoadedFace& loaded) {
+  FT_Face face = loaded.face.get();
   DesignMetrics d;
   d.unitsPerEm = std::max<std::int64_t>(face->units_per_EM, 16);
   d.ascent = face->ascender;
@@ -76,6 +95,8 @@ DesignMetrics ReadDesign(FT_Face face) {
       d.strikeOutSize = os2->yStrikeoutSize;
     }
   }
+  if (loaded.averageWidth < 0) loaded.averageWidth = WeightedAverageWidth(face);
+  if (loaded.averageWidth > 0) d.averageWidth = loaded.averageWidth;
   if (d.ascent + d.descent <= 0) {
     d.ascent = d.unitsPerEm * 4 / 5;
     d.descent = d.unitsPerEm / 5;
@@ -158,7 +179,7 @@ std::shared_ptr<const FontInstance> ResolveFont(const LOGFONTW& lf) {
   FontEngine& engine = FontEngine::Instance();
   std::lock_guard lock(engine.mutex());
   std::shared_ptr<LoadedFace> loaded = file ? engine.LoadFace(file->path, file->index) : nullptr;
-  DesignMetrics design = loaded ? ReadDesign(loaded->face.get()) : DesignMetrics{};
+  DesignMetrics design = loaded ? ReadDesign(*loaded) : DesignMetrics{};
   std::int64_t ppem64 = Ppem64For(lf.lfHeight, design);
   FillMetrics(*font, lf, design, ppem64);
   if (loaded) {

@@ -6,7 +6,8 @@
 // on 32-bit bitmaps and DIB sections. Text is drawn anti-aliased with FreeType in faces found by
 // fontconfig; the Windows faces the system names are served by metric-compatible ones
 // (font_lookup.h), with TEXTMETRIC values from the face's OS/2 Windows ascent and descent. Every
-// DC can keep a log of its drawing calls for tests (draw_log.h); WritePng saves a surface.
+// DC can keep a log of its drawing calls for tests (draw_log.h); WritePng (png_writer.h) saves a
+// surface, and GetBitmapSurface/GetDcTarget (surface.h) reach the pixels behind a handle.
 //
 // Leaves out: mapping modes other than MM_TEXT, regions (one clip rectangle per DC), palettes,
 // bitmaps of other depths than 32 bits (monochrome ones included), DIB sections over file

@@ -30,8 +30,8 @@ TEST(DialogFont, MetricsArePlausible) {
   EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
   EXPECT_GT(tm.tmAscent, 2 * tm.tmDescent);
   EXPECT_GE(tm.tmDescent, 2);
-  EXPECT_GE(tm.tmAveCharWidth, 4);
-  EXPECT_LE(tm.tmAveCharWidth, 7);
+  // The letter-frequency average of the face (904 of 2048 units), not the mean of all its glyphs.
+  EXPECT_EQ(tm.tmAveCharWidth, 5);
   EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
   EXPECT_EQ(tm.tmWeight, FW_NORMAL);
   EXPECT_EQ(tm.tmDigitizedAspectX, 96);
