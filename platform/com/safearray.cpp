@@ -1,5 +1,7 @@
 #include "platform/com/safearray.h"
 
+#include "platform/com/variant_types.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,37 +12,11 @@ namespace {
 // promises (the type sits in the four bytes just before the descriptor).
 constexpr std::size_t kHeader = 16;
 
+// An element is a plain value or a whole VARIANT; an array is never an element.
 std::size_t ElementSize(VARTYPE vt) {
-  switch (vt) {
-    case VT_I1:
-    case VT_UI1:
-      return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-      return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_ERROR:
-    case VT_R4:
-      return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_CY:
-    case VT_DATE:
-      return 8;
-    case VT_BSTR:
-    case VT_UNKNOWN:
-    case VT_DISPATCH:
-      return sizeof(void*);
-    case VT_VARIANT:
-      return sizeof(VARIANT);
-    default:
-      return 0;
-  }
+  if (vt == VT_VARIANT) return sizeof(VARIANT);
+  if ((vt & VT_ARRAY) != 0) return 0;
+  return vantrel::ValueSize(vt);
 }
 
 USHORT FeaturesOf(VARTYPE vt) {
