@@ -1,0 +1,46 @@
+// comkit: the class library for the system's in-process COM servers.
+//
+// Replaces: the compiler's class library for COM servers, in the parts the servers use: a
+// module per library (instance handle, lock count, DllGetClassObject over a class table,
+// DllCanUnloadNow), the class factory, an object root with an interface table answered in
+// table order, aggregation both ways (an object aggregated into an outer one, and inner objects
+// created on first demand or held, per IID or blind), the COM smart pointer, and property-map
+// persistence in the class library's stream format.
+// Leaves out: IDispatch from a type library, the registrar and registry scripts (they come
+// separately), tear-off interfaces, cached or chained tables, free-threaded marshalling,
+// singleton and licensed factories, property bags and storage persistence, connection points.
+// Fails: every call returns an HRESULT, nothing is thrown across an interface (an exception
+// from a class's constructor becomes E_OUTOFMEMORY or E_UNEXPECTED); a misdeclared interface
+// table or property map does not compile.
+//
+// A class, in full:
+//   class CWidget : public comkit::ObjectRoot, public IWidget, public IPersistStreamInit {
+//    public:
+//     static constexpr auto Interfaces() {
+//       return comkit::InterfaceTable<CWidget>()
+//           .Entry<IWidget>(IID_IWidget)
+//           .Entry<IPersistStreamInit>()
+//           .Entry<IPersist, IPersistStreamInit>()
+//           .AggregateBlind(&CWidget::host_);
+//     }
+//     static constexpr auto Properties() { ... }   // property_map.h
+//     ... the interfaces' methods, IUnknown excepted ...
+//    private:
+//     comkit::InnerObject host_{CLSID_HostThing};   // made on first demand
+//   };
+//   constexpr comkit::ClassEntry kClasses[] = {comkit::ClassOf<CWidget>(CLSID_Widget)};
+// and the two exports of module.h. Made by the factory, or by MakeObject<CWidget>(args...) in
+// the library's own code.
+#pragma once
+
+#include "platform/comkit/class_factory.h"
+#include "platform/comkit/com_object.h"
+#include "platform/comkit/com_ptr.h"
+#include "platform/comkit/inner_object.h"
+#include "platform/comkit/interface_id.h"
+#include "platform/comkit/interface_table.h"
+#include "platform/comkit/module.h"
+#include "platform/comkit/object_root.h"
+#include "platform/comkit/persist.h"
+#include "platform/comkit/property_map.h"
+#include "platform/comkit/property_stream.h"

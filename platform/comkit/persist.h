@@ -1,0 +1,28 @@
+// The persistence interfaces a comkit class implements with its property map.
+//
+// Declared here because the class library is where they are implemented; the platform's COM
+// layer has the stream they read and write (platform/com/stream.h).
+#pragma once
+
+#include "platform/com/stream.h"
+#include "platform/comkit/interface_id.h"
+
+constexpr IID IID_IPersist = vantrel::GuidLiteral("{0000010C-0000-0000-C000-000000000046}");
+constexpr IID IID_IPersistStreamInit = vantrel::GuidLiteral("{7FD52380-4E07-101B-AE2D-08002B2EC713}");
+
+struct IPersist : IUnknown {
+  STDMETHOD(GetClassID)(CLSID* clsid) PURE;
+};
+using LPPERSIST = IPersist*;
+
+struct IPersistStreamInit : IPersist {
+  STDMETHOD(IsDirty)() PURE;
+  STDMETHOD(Load)(LPSTREAM stream) PURE;
+  STDMETHOD(Save)(LPSTREAM stream, BOOL clearDirty) PURE;
+  STDMETHOD(GetSizeMax)(ULARGE_INTEGER* size) PURE;
+  STDMETHOD(InitNew)() PURE;
+};
+using LPPERSISTSTREAMINIT = IPersistStreamInit*;
+
+COMKIT_DECLARE_IID(IPersist, IID_IPersist)
+COMKIT_DECLARE_IID(IPersistStreamInit, IID_IPersistStreamInit)
