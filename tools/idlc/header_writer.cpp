@@ -1,0 +1,103 @@
+#include "tools/idlc/header_writer.h"
+
+#include <sstream>
+
+#include "platform/typelib/type_info.h"
+
+namespace vantrel::idlc {
+
+namespace {
+
+using typelib::format::TypeCode;
+
+std::string CppType(const TypeUse& t) {
+  std::string s;
+  switch (t.code) {
+    case TypeCode::kVoid: s = "void"; break;
+    case TypeCode::kHresult: s = "HRESULT"; break;
+    case TypeCode::kBool: s = "VARIANT_BOOL"; break;
+    case TypeCode::kShort: s = "SHORT"; break;
+    // 32 bits, whatever the description's spelling: C++'s long is 64-bit here.
+    case TypeCode::kLong: s = "LONG"; break;
+    case TypeCode::kInt: s = "INT"; break;
+    case TypeCode::kColor: s = "OLE_COLOR"; break;
+    case TypeCode::kBstr: s = "BSTR"; break;
+    case TypeCode::kVariant: s = "VARIANT"; break;
+    case TypeCode::kUnknown: s = "IUnknown*"; break;
+    case TypeCode::kDispatch: s = "IDispatch*"; break;
+    case TypeCode::kInterface:
+    case TypeCode::kDispInterface: s = t.name + "*"; break;
+  }
+  if (t.byRef) s += "*";
+  return s;
+}
+
+std::string GuidText(const GUID& g) {
+  char text[kGuidTextLength];
+  FormatGuid(g, text);
+  return std::string(text, sizeof text);
+}
+
+const char* AccessorPrefix(std::uint8_t kind) {
+  switch (kind) {
+    case INVOKE_PROPERTYGET: return "get_";
+    case INVOKE_PROPERTYPUT: return "put_";
+    case INVOKE_PROPERTYPUTREF: return "putref_";
+    default: return "";
+  }
+}
+
+// A help string as a one-line comment: no line breaks, no trailing backslash to join the next line.
+std::string CommentText(const std::string& text) {
+  std::string s;
+  for (char c : text) s += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+  while (!s.empty() && (s.back() == '\\' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+void WriteInterface(std::ostringstream& out, const Interface& itf) {
+  if (!itf.help.empty()) out << "// " << CommentText(itf.help) << "\n";
+  if (itf.dispinterface) {
+    // Its members are reached through IDispatch::Invoke only: the vtable is IDispatch's.
+    out << "struct " << itf.name << " : IDispatch {};\n\n";
+    return;
+  }
+  out << "struct " << itf.name << " : " << itf.baseName << " {\n";
+  for (const Method& m : itf.methods) {
+    out << "  // slot " << m.slot << ", DISPID " << m.memid;
+    if (!m.help.empty()) out << ": " << CommentText(m.help);
+    out << "\n  STDMETHOD(" << AccessorPrefix(m.invokeKind) << m.name << ")(";
+    for (std::size_t i = 0; i < m.params.size(); ++i) {
+      if (i) out << ", ";
+      out << CppType(m.params[i].type) << " " << m.params[i].name;
+    }
+    out << ") PURE;\n";
+  }
+  out << "};\n\n";
+}
+
+}  // namespace
+
+std::string WriteHeader(const Description& d, const std::string& sourceName) {
+  std::ostringstream out;
+  out << "// Made by idlc from " << sourceName << "; edit the description, not this file.\n"
+      << "#pragma once\n\n"
+      << "#include \"platform/com/variant.h\"\n"
+      << "#include \"platform/typelib/stdole.h\"\n\n";
+  if (d.library)
+    out << "constexpr GUID LIBID_" << d.library->name << " = vantrel::GuidLiteral(\"" << GuidText(*d.library->uuid)
+        << "\");\n";
+  for (const Interface& itf : d.interfaces)
+    out << "constexpr IID " << (itf.dispinterface ? "DIID_" : "IID_") << itf.name << " = vantrel::GuidLiteral(\""
+        << GuidText(*itf.uuid) << "\");\n";
+  for (const Coclass& c : d.coclasses)
+    out << "constexpr CLSID CLSID_" << c.name << " = vantrel::GuidLiteral(\"" << GuidText(*c.uuid) << "\");\n";
+  out << "\n";
+  // Declared first, so a method may pass an interface defined further down.
+  for (const Interface& itf : d.interfaces) out << "struct " << itf.name << ";\n";
+  out << "\n";
+  for (const Interface& itf : d.interfaces) WriteInterface(out, itf);
+  return out.str();
+}
+
+}  // namespace vantrel::idlc
