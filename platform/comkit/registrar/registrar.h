@@ -1,7 +1,8 @@
 // The registrar: runs the registry scripts that COM servers keep as "REGISTRY" resources.
 //
-// Replaces: the class library's registrar and its script language. A script is one or more root
-// blocks, `HKCR { ... }` or `HKCU { ... }` (HKEY_CLASSES_ROOT, HKEY_CURRENT_USER), holding keys:
+// Replaces: the class library's registrar, its script language and its running of a module's
+// REGISTRY resource with %MODULE% filled in. A script is one or more root blocks, `HKCR { ... }`
+// or `HKCU { ... }` (HKEY_CLASSES_ROOT, HKEY_CURRENT_USER), holding keys:
 //
 //   [NoRemove | ForceRemove] name [= type text] [{ keys and values }]
 //   Delete name
@@ -63,5 +64,11 @@ HRESULT RunRegistryScript(const RegistryScript& tree, bool registering, ScriptEr
 // "line N: what went wrong" on failure.
 HRESULT RunRegistryScript(std::string_view script, bool registering, const Replacements& replacements,
                           std::string* error = nullptr);
+
+// Runs the module's REGISTRY resource resourceId (null module: the executable) with %MODULE%
+// replaced by the module file's absolute path, after the caller's own replacements (%APPID%, ...).
+// A missing resource returns the lookup's HRESULT_FROM_WIN32 (ERROR_RESOURCE_NAME_NOT_FOUND, ...).
+HRESULT UpdateRegistryFromResource(HINSTANCE module, UINT resourceId, bool registering,
+                                   const Replacements& replacements = {}, std::string* error = nullptr);
 
 }  // namespace vantrel::comkit
