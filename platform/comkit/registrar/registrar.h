@@ -22,8 +22,8 @@
 // Script text is UTF-8 when it is valid UTF-8 (a leading byte-order mark is skipped), otherwise
 // Windows-1252; it ends at the first NUL.
 // Leaves out: the hives this registry does not hold (HKLM, HKU and the rest are refused as
-// errors), the multi-string type m, key names with backslashes (nest the keys instead), and the
-// registrar's COM object (IRegistrar); the text of UTF-16 resources.
+// errors), the multi-string type m, key names with backslashes (nest the keys instead), scripts
+// saved as UTF-16, and the registrar as a COM object of its own.
 // Limits: kMaxScriptBytes of text, kMaxExpandedChars after replacement, kMaxNesting levels of
 // braces; past them a script is malformed. Registry limits (name and value lengths) are the
 // registry's own and fail the run.
