@@ -4,8 +4,9 @@
 // module per library (instance handle, lock count, DllGetClassObject over a class table,
 // DllCanUnloadNow), the class factory, an object root with an interface table answered in
 // table order, aggregation both ways (an object aggregated into an outer one, and inner objects
-// created on first demand or held, per IID or blind), the COM smart pointer, and property-map
-// persistence in the class library's stream format.
+// created on first demand or held, per IID or blind), the COM smart pointer, property-map
+// persistence in the class library's stream format, and a window-implementation base that
+// subclasses an existing window.
 // Leaves out: IDispatch from a type library, the registrar and registry scripts (they come
 // separately), tear-off interfaces, cached or chained tables, free-threaded marshalling,
 // singleton and licensed factories, property bags and storage persistence, connection points.
@@ -44,3 +45,4 @@
 #include "platform/comkit/persist.h"
 #include "platform/comkit/property_map.h"
 #include "platform/comkit/property_stream.h"
+#include "platform/comkit/window_impl.h"

@@ -9,7 +9,7 @@
 namespace comkit_test {
 namespace {
 
-using ModuleTest = ServerTest;
+using ServerModuleTest = ServerTest;
 
 comkit::ComPtr<IClassFactory> ServerFactory(REFCLSID clsid) {
   comkit::ComPtr<IClassFactory> factory;
@@ -17,7 +17,7 @@ comkit::ComPtr<IClassFactory> ServerFactory(REFCLSID clsid) {
   return factory;
 }
 
-TEST_F(ModuleTest, ALiveObjectKeepsTheLibrary) {
+TEST_F(ServerModuleTest, ALiveObjectKeepsTheLibrary) {
   auto widget = Create<ITestSettings>(CLSID_TestWidget, IID_ITestSettings);
   ASSERT_TRUE(widget);
   EXPECT_EQ(ServerCanUnloadNow(), S_FALSE);
@@ -27,7 +27,7 @@ TEST_F(ModuleTest, ALiveObjectKeepsTheLibrary) {
   EXPECT_EQ(ServerCanUnloadNow(), S_OK);
 }
 
-TEST_F(ModuleTest, AServerLockKeepsTheLibraryAndAFactoryAloneDoesNot) {
+TEST_F(ServerModuleTest, AServerLockKeepsTheLibraryAndAFactoryAloneDoesNot) {
   auto factory = ServerFactory(CLSID_TestWidget);
   ASSERT_TRUE(factory);
   EXPECT_EQ(ServerCanUnloadNow(), S_OK);
@@ -43,7 +43,7 @@ TEST_F(ModuleTest, AServerLockKeepsTheLibraryAndAFactoryAloneDoesNot) {
   EXPECT_EQ(ServerCanUnloadNow(), S_OK);
 }
 
-TEST_F(ModuleTest, EachClassHasOneFactoryForTheLifeOfTheLibrary) {
+TEST_F(ServerModuleTest, EachClassHasOneFactoryForTheLifeOfTheLibrary) {
   const auto first = ServerFactory(CLSID_TestWidget);
   const auto again = ServerFactory(CLSID_TestWidget);
   const auto loner = ServerFactory(CLSID_TestLoner);
@@ -52,7 +52,7 @@ TEST_F(ModuleTest, EachClassHasOneFactoryForTheLifeOfTheLibrary) {
   EXPECT_NE(first.Get(), loner.Get());
 }
 
-TEST_F(ModuleTest, AClsidOutsideTheClassTableIsNotAvailable) {
+TEST_F(ServerModuleTest, AClsidOutsideTheClassTableIsNotAvailable) {
   ASSERT_TRUE(ServerFactory(CLSID_TestWidget));  // loads the library
   void* out = &out;
   EXPECT_EQ(ServerGetClassObject(CLSID_TestHost, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
@@ -61,7 +61,7 @@ TEST_F(ModuleTest, AClsidOutsideTheClassTableIsNotAvailable) {
   EXPECT_EQ(ServerGetClassObject(CLSID_TestWidget, IID_IClassFactory, nullptr), E_POINTER);
 }
 
-TEST_F(ModuleTest, EachLibraryCountsOnlyItsOwnObjects) {
+TEST_F(ServerModuleTest, EachLibraryCountsOnlyItsOwnObjects) {
   ASSERT_EQ(comkit::ThisModule().LockCount(), 0);
   auto widget = Create<ITestSettings>(CLSID_TestWidget, IID_ITestSettings);
   ASSERT_TRUE(widget);
@@ -76,7 +76,7 @@ TEST_F(ModuleTest, EachLibraryCountsOnlyItsOwnObjects) {
   EXPECT_EQ(comkit::ThisModule().LockCount(), 0);
 }
 
-TEST_F(ModuleTest, TheInstanceHandleIsTheLibrarysLoadAddress) {
+TEST_F(ServerModuleTest, TheInstanceHandleIsTheLibrarysLoadAddress) {
   ASSERT_TRUE(ServerFactory(CLSID_TestWidget));
   void* server = dlopen(COMKIT_TEST_SERVER, RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(server, nullptr);

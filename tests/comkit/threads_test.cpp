@@ -10,9 +10,9 @@
 namespace comkit_test {
 namespace {
 
-using ThreadsTest = ServerTest;
+using ApartmentsTest = ServerTest;
 
-TEST_F(ThreadsTest, ApartmentsShareTheFactoriesAndTheLockCount) {
+TEST_F(ApartmentsTest, ApartmentsShareTheFactoriesAndTheLockCount) {
   constexpr int kThreads = 6;
   constexpr int kObjectsEach = 40;
   std::vector<IClassFactory*> firstFactory(kThreads, nullptr);
