@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/res/rc_test_support.h"
+#include "tools/rc/files.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(RcErrors, NameTheLineAndWhatWasExpected) {
   const struct {
     const char* script;
     const char* error;
-    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> files = {};
   } cases[] = {
       {"1 DIALOG 0, 0, 9, 9\nBEGIN\n  EDITTEXT 5 1, 2, 3, 4\nEND\n",
        "dir/test.rc:3: expected ',' after control id, found '1'"},
@@ -36,7 +37,7 @@ TEST(RcErrors, NameTheLineAndWhatWasExpected) {
       {"1 DIALOG 0, 0, 9, 9\nFONT 8, \"Arial\", 400\nBEGIN END\n",
        "dir/test.rc:2: a font weight, italic flag and charset need DIALOGEX"},
       {"1 DIALOG 0, 0, 9, 9 BEGIN END\n\n1 DIALOGEX 0, 0, 9, 9 BEGIN END\n",
-       "dir/test.rc:3: DIALOG resource 1 is defined twice (first at dir/test.rc:1)"},
+       "dir/test.rc:3: resource 1 of type DIALOG is defined twice (first at dir/test.rc:1)"},
       {"STRINGTABLE\nBEGIN\n  1 \"a\"\n  1 \"b\"\nEND\n",
        "dir/test.rc:4: string 1 is defined twice (first at dir/test.rc:3)"},
       {"STRINGTABLE { 70000 \"x\" }\n", "dir/test.rc:1: a string id or END must be from 0 to 65535, not 70000"},
@@ -77,6 +78,23 @@ TEST(RcErrors, AnErrorAfterGoodStatementsStillBuildsNothing) {
   ASSERT_TRUE(result.error);
   EXPECT_EQ(result.error->ToString(), "dir/test.rc:3: expected ',' after y of the dialog, found end of file");
   EXPECT_TRUE(result.resources.empty());
+}
+
+TEST(RcErrors, GrowthFromSmallInputsIsBounded) {
+  // Each macro doubles the one before: 2^13 tokens from a few lines.
+  std::string doubling = "#define M0 1\n";
+  for (int i = 1; i <= 13; ++i) doubling += "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + " M" + std::to_string(i - 1) + "\n";
+  const auto expanded = rc_test::CompileText(doubling + "STRINGTABLE { M13 \"x\" }\n");
+  ASSERT_TRUE(expanded.error);
+  EXPECT_EQ(expanded.error->ToString(), "dir/test.rc:15: macro expansion too long");
+
+  // One 16 MiB file named five times would make 80 MiB of resources.
+  std::string statements;
+  for (int i = 1; i <= 5; ++i) statements += std::to_string(i) + " RCDATA \"big.bin\"\n";
+  const auto big = rc_test::CompileText(statements, {{"dir/big.bin", std::string(vantrel::rc::kMaxFileBytes, 'x')}});
+  ASSERT_TRUE(big.error);
+  EXPECT_EQ(big.error->ToString(), "dir/test.rc:5: the resources grow beyond 64 MiB");
+  EXPECT_TRUE(big.resources.empty());
 }
 
 class RcCommand : public testing::Test {

@@ -17,6 +17,16 @@ void Context::Error(SourceLocation where, std::string message) {
   if (!error_) error_ = Diagnostic{names_.empty() ? std::string() : names_[where.file], where.line, std::move(message)};
 }
 
+bool Context::Reserve(std::size_t bytes, SourceLocation where) {
+  if (bytes > kMaxResourceBytes - reserved_) {
+    Error(where, "the resources grow beyond " + std::to_string(kMaxResourceBytes >> 20) + " MiB");
+    reserved_ = kMaxResourceBytes;
+    return false;
+  }
+  reserved_ += bytes;
+  return true;
+}
+
 std::optional<std::string> Context::Locate(const std::string& name, int from) const {
   std::string candidate = JoinPath(DirectoryOf(names_[from]), name);
   if (files_.Exists(candidate)) return candidate;

@@ -10,6 +10,11 @@
 
 namespace vantrel::rc {
 
+// No script of ours comes near it: the resources of one script, and the text of one macro
+// expansion, may not grow beyond these.
+inline constexpr std::size_t kMaxResourceBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxExpansionBytes = std::size_t{1} << 20;
+
 struct SourceLocation {
   int file = 0;
   int line = 0;
@@ -35,12 +40,17 @@ class Context {
   std::optional<std::string> Read(const std::string& path, SourceLocation where);
   const std::vector<std::string>& inputs() const { return inputs_; }
 
+  // Counts `bytes` more of resource data against kMaxResourceBytes; false after reporting when
+  // that is exceeded. Every stage that grows resources from the script calls it.
+  bool Reserve(std::size_t bytes, SourceLocation where);
+
  private:
   FileSource& files_;
   std::vector<std::string> includeDirs_;
   std::vector<std::string> names_;
   std::vector<std::string> inputs_;
   std::optional<Diagnostic> error_;
+  std::size_t reserved_ = 0;
 };
 
 }  // namespace vantrel::rc

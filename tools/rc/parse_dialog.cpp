@@ -234,6 +234,9 @@ bool DialogParser::Control() {
     item.style = *style;
   }
   if (!Rect(item.x, item.y, item.cx, item.cy, "")) return false;
+  // The item's fixed part, its class and its title, as the template will hold them.
+  const std::size_t size = 32 + 2 * (item.windowClass.text.size() + item.title.text.size());
+  if (!context_.Reserve(size, keyword.where)) return false;
   // Optional operands, each after a comma: the style (CONTROL has it already), the extended
   // style, and in a DIALOGEX the help id.
   enum class Extra { Style, ExStyle, HelpId };

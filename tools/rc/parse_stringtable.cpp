@@ -15,7 +15,7 @@ void ParseStringTable(Parser& parser) {
     if (!id) return;
     parser.AcceptComma();
     std::optional<std::u16string> text = parser.String("the text of string " + std::to_string(*id));
-    if (!text) return;
+    if (!text || !context.Reserve(2 + 2 * text->size(), where)) return;
     SourceLocation first;
     if (!parser.strings().Add(static_cast<std::uint16_t>(*id), std::move(*text), where, first)) {
       context.Error(where, "string " + std::to_string(*id) + " is defined twice (first at " +

@@ -26,7 +26,7 @@ std::string DescribeType(const ResName& type) {
       "MESSAGETABLE", "GROUP_CURSOR", "", "GROUP_ICON"};
   if (type.isOrdinal && type.ordinal < kNames.size() && !kNames[type.ordinal].empty())
     return std::string(kNames[type.ordinal]);
-  return "of type " + Describe(type);
+  return Describe(type);
 }
 
 // A map key for a type and name pair.
@@ -169,19 +169,16 @@ std::optional<std::string> Parser::DataFile(std::string_view what) {
     context_.Error(token.where, "cannot find '" + name + "'");
     return std::nullopt;
   }
-  return context_.Read(*path, token.where);
+  std::optional<std::string> bytes = context_.Read(*path, token.where);
+  if (bytes && !context_.Reserve(bytes->size(), token.where)) return std::nullopt;
+  return bytes;
 }
 
 void Parser::Add(Resource resource, SourceLocation where) {
-  totalBytes_ += resource.data.size();
-  if (totalBytes_ > kMaxTotalResourceBytes) {
-    context_.Error(where, "the resources exceed " + std::to_string(kMaxTotalResourceBytes >> 20) + " MiB in total");
-    return;
-  }
   const auto [it, added] = defined_.try_emplace(KeyOf(resource), where);
   if (!added) {
     const SourceLocation first = it->second;
-    context_.Error(where, DescribeType(resource.type) + " resource " + Describe(resource.name) +
+    context_.Error(where, "resource " + Describe(resource.name) + " of type " + DescribeType(resource.type) +
                               " is defined twice (first at " + context_.FileName(first.file) + ":" +
                               std::to_string(first.line) + ")");
     return;

@@ -18,9 +18,6 @@
 
 namespace vantrel::rc {
 
-// No script of ours comes near it; a script that would use more memory than this is refused.
-inline constexpr std::size_t kMaxTotalResourceBytes = std::size_t{256} << 20;
-
 // The predefined resource types the parsers write.
 inline constexpr std::uint16_t kBitmapType = 2;
 inline constexpr std::uint16_t kIconType = 3;
@@ -83,7 +80,6 @@ class Parser final : public TokenCursor {
   StringTable strings_;
   std::vector<Resource> resources_;
   std::map<std::string, SourceLocation> defined_;
-  std::size_t totalBytes_ = 0;
   std::uint32_t nextIconId_ = 1;
 };
 

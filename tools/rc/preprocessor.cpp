@@ -124,10 +124,9 @@ Token Preprocessor::Next() {
     if (token.IsPunct('#') && token.firstOnLine) {
       Directive(frame, token.where);
     } else if (token.kind == TokenKind::Identifier && macros_.count(token.text) != 0) {
-      std::vector<Token> expanded;
-      std::vector<std::string> active;
-      Expand(token, expanded, active);
-      pending_.insert(pending_.end(), expanded.begin(), expanded.end());
+      Expansion expansion;
+      Expand(token, expansion);
+      pending_.insert(pending_.end(), expansion.tokens.begin(), expansion.tokens.end());
     } else {
       return token;
     }
@@ -222,11 +221,10 @@ void Preprocessor::HandleConditional(Frame& frame, const std::string& name, cons
 }
 
 bool Preprocessor::EvaluateCondition(std::vector<Token> args, SourceLocation at) {
-  std::vector<Token> expanded;
+  Expansion expanded;
   for (std::size_t i = 0; i < args.size() && !context_.failed(); ++i) {
     if (args[i].kind != TokenKind::Identifier || args[i].text != "defined") {
-      std::vector<std::string> active;
-      Expand(args[i], expanded, active);
+      Expand(args[i], expanded);
       continue;
     }
     const bool parenthesized = i + 1 < args.size() && args[i + 1].IsPunct('(');
@@ -240,10 +238,10 @@ bool Preprocessor::EvaluateCondition(std::vector<Token> args, SourceLocation at)
     value.kind = TokenKind::Number;
     value.number = macros_.count(args[nameAt].text) != 0 ? 1 : 0;
     value.text = value.number != 0 ? "1" : "0";
-    expanded.push_back(std::move(value));
+    expanded.tokens.push_back(std::move(value));
     i = nameAt + (parenthesized ? 1 : 0);
   }
-  VectorCursor cursor(std::move(expanded), at);
+  VectorCursor cursor(std::move(expanded.tokens), at);
   // As in C, a name that is no macro counts as 0.
   ExpressionParser parser(cursor, context_, [](const Token&) { return std::optional<std::uint32_t>(0); });
   const std::optional<std::uint32_t> value = parser.Value("an expression after #if");
@@ -252,25 +250,29 @@ bool Preprocessor::EvaluateCondition(std::vector<Token> args, SourceLocation at)
   return value.value_or(0) != 0 && !context_.failed();
 }
 
-void Preprocessor::Expand(const Token& token, std::vector<Token>& out, std::vector<std::string>& active) {
+void Preprocessor::Expand(const Token& token, Expansion& out) {
   const auto macro = token.kind == TokenKind::Identifier ? macros_.find(token.text) : macros_.end();
-  if (macro == macros_.end() || std::find(active.begin(), active.end(), token.text) != active.end()) {
-    out.push_back(token);
+  if (macro == macros_.end() || std::find(out.active.begin(), out.active.end(), token.text) != out.active.end()) {
+    out.bytes += token.text.size() + 2 * token.value.size();
+    if (out.tokens.size() >= kMaxExpansionTokens || out.bytes > kMaxExpansionBytes) {
+      context_.Error(token.where, "macro expansion too long");
+      return;
+    }
+    out.tokens.push_back(token);
     return;
   }
-  if (active.size() >= kMaxMacroDepth) {
+  if (out.active.size() >= kMaxMacroDepth) {
     context_.Error(token.where, "macros nested more than " + std::to_string(kMaxMacroDepth) + " deep");
     return;
   }
-  active.push_back(token.text);
+  out.active.push_back(token.text);
   for (Token part : macro->second.body) {
     part.where = token.where;
     part.firstOnLine = false;
-    Expand(part, out, active);
-    if (out.size() > kMaxExpansionTokens) context_.Error(token.where, "macro expansion too long");
+    Expand(part, out);
     if (context_.failed()) break;
   }
-  active.pop_back();
+  out.active.pop_back();
 }
 
 }  // namespace vantrel::rc

@@ -55,8 +55,14 @@ class Preprocessor {
   void Include(const std::string& operand, SourceLocation at);
   void HandleConditional(Frame& frame, const std::string& name, const std::string& operand, SourceLocation at);
   bool EvaluateCondition(std::vector<Token> args, SourceLocation at);
+  // The tokens that one use of a name becomes.
+  struct Expansion {
+    std::vector<Token> tokens;
+    std::vector<std::string> active;  // the macros being expanded, which do not expand again
+    std::size_t bytes = 0;
+  };
   // Appends `token`, expanded if it names a macro, to `out`.
-  void Expand(const Token& token, std::vector<Token>& out, std::vector<std::string>& active);
+  void Expand(const Token& token, Expansion& out);
 
   Context& context_;
   std::vector<std::unique_ptr<Frame>> frames_;

@@ -1,31 +1,37 @@
 // vantrel-rc: the resource compiler, as a library (the command, the tests and the fuzzer share it).
 //
-// Replaces: the platform's resource compiler, for the part of the resource-script language our
-// libraries use. It reads a UTF-8 .rc file with // and /* */ comments and a small preprocessor
-// (#define of object-like macros, #undef, #include "file" searched beside the including file and
-// then in the include directories, with only the directives of .h and .c files taken, as the
-// platform's compiler does; #ifdef, #ifndef, #if, #elif, #else, #endif; #pragma ignored; #include
-// <...> skipped, since the names of the platform headers are built in). Statements:
-//   STRINGTABLE { id [,] "text" ... }      strings, stored in blocks of 16 under RT_STRING
-//   name DIALOG x, y, cx, cy / name DIALOGEX x, y, cx, cy [, helpid]
-//     with STYLE, EXSTYLE, CAPTION, FONT size, "face" [, weight, italic, charset] (the three
-//     only for DIALOGEX), CLASS, MENU, and the controls CONTROL, LTEXT, RTEXT, CTEXT, EDITTEXT,
-//     PUSHBUTTON, DEFPUSHBUTTON, LISTBOX, COMBOBOX, GROUPBOX with their implied classes and
-//     default styles; styles are expressions of numbers and WS_, WS_EX_, DS_, SS_, BS_, ES_, LBS_
-//     and CBS_ names joined by | and + , with NOT name clearing a bit of the default style
-//   name BITMAP "file.bmp"                   the file without its BITMAPFILEHEADER
-//   name ICON "file.ico"                     an RT_GROUP_ICON and one RT_ICON per image
-//   name RCDATA "file" / name TYPE "file"    the file's bytes under RCDATA or a custom type
+// Replaces: the platform's resource compiler, for the part of the resource-script language that
+// our libraries use. It reads a UTF-8 .rc file with // and /* */ comments through a small
+// preprocessor: #define of object-like macros, #undef, #include "file" (beside the including
+// file, then in the include directories; of .h and .c files only the directives count, as with
+// the platform's compiler), #ifdef, #ifndef, #if and #elif over numbers, defined and ! - ~ + - *
+// / & |, #else, #endif, #error; #pragma is ignored, and #include <file> and the platform's own
+// headers are skipped when not found, since their names are built in (constants.h).
+// Statements:
+//   STRINGTABLE { id [,] "text" ... }         merged, and stored in blocks of 16 under RT_STRING
+//   name DIALOG x, y, cx, cy                  a DLGTEMPLATE
+//   name DIALOGEX x, y, cx, cy [, helpid]     a DLGTEMPLATEEX
+//     options STYLE, EXSTYLE, CAPTION, FONT size, "face" [, weight, italic, charset] (the last
+//     three only for DIALOGEX; left out: 0, 0, DEFAULT_CHARSET), CLASS, MENU; without STYLE the
+//     style is WS_POPUP | WS_BORDER | WS_SYSMENU, CAPTION adds WS_CAPTION, FONT adds DS_SETFONT.
+//     Controls CONTROL, LTEXT, RTEXT, CTEXT, EDITTEXT, PUSHBUTTON, DEFPUSHBUTTON, LISTBOX,
+//     COMBOBOX, GROUPBOX, each WS_CHILD | WS_VISIBLE plus its implied class and default style
+//     (parse_dialog.cpp); a style operand is ORed into the default and NOT name clears a bit.
+//   name BITMAP "file.bmp"                    the file without its BITMAPFILEHEADER
+//   name ICON "file.ico"                      an RT_GROUP_ICON and one RT_ICON per image
+//   name RCDATA "file" / name TYPE "file"     the file's bytes under RT_RCDATA or a custom type
 //   LANGUAGE, CHARACTERISTICS, VERSION and memory options are accepted and ignored.
-// Names and types are numbers or expressions, #define'd names, or else text (upper-cased).
-// Strings take "" for a quote and \n \t \r \\ \" \0 and \x with up to four hex digits. Data
-// file paths are relative to the script that names them, then the include directories.
-// Leaves out: MENU, ACCELERATORS, VERSIONINFO, CURSOR and other statements (reported as
-// unsupported), inline data blocks (RCDATA and custom types come from files), control creation
-// data, function-like macros, languages (one set of resources), UTF-16 script files.
+// Names and types are numbers or expressions, or else text, upper-cased. Strings take "" for a
+// quote and \n \t \r \\ \" \0 and \x with up to four hex digits. Data files are found beside
+// the script that names them, then in the include directories.
+// Leaves out: MENU, ACCELERATORS, VERSIONINFO, CURSOR and the other statements (reported as not
+// supported), inline data blocks (RCDATA and custom types come from files), the check box and
+// radio button statements, control creation data, function-like macros, && and || in #if,
+// languages (a module has one set of resources), UTF-16 script files.
 // Fails: the first error ends the compile with its file, line and what was expected, and no
-// resources; nothing is thrown. Every input is bounded (kMaxFileBytes per file, include depth,
-// macro expansion, string and item counts), so any input ends in resources or an error.
+// resources; nothing is thrown and nothing exits. Every input is bounded (kMaxFileBytes per file,
+// kMaxResourceBytes of resources, the include depth, the size of a macro expansion, string
+// lengths and item counts), so any input ends in resources or an error.
 #pragma once
 
 #include <cstdint>
