@@ -75,6 +75,17 @@ class ComObject final : public T {
   // What the outer object holds when this one is aggregated.
   IUnknown* NonDelegatingUnknown() { return &nonDelegating_; }
 
+  // The class's FinalConstruct, with an exception turned into an HRESULT.
+  HRESULT GuardedFinalConstruct() noexcept {
+    try {
+      return this->FinalConstruct();
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
+    } catch (...) {
+      return E_UNEXPECTED;
+    }
+  }
+
  private:
   using Kind = typename InterfaceEntry<T>::Kind;
   static constexpr auto kTable = T::Interfaces();
@@ -141,7 +152,7 @@ HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) noexcept {
     return E_UNEXPECTED;
   }
   object->InternalAddRef();  // holds the object while FinalConstruct hands out references
-  HRESULT hr = object->FinalConstruct();
+  HRESULT hr = object->GuardedFinalConstruct();
   if (SUCCEEDED(hr)) {
     if (outer != nullptr) {
       *out = object->NonDelegatingUnknown();
@@ -164,7 +175,7 @@ ComPtr<ComObject<T>> MakeObject(Args&&... args) noexcept {
   } catch (...) {
     return nullptr;
   }
-  if (FAILED(object->FinalConstruct())) return nullptr;
+  if (FAILED(object->GuardedFinalConstruct())) return nullptr;
   return object;
 }
 

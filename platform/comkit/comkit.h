@@ -6,9 +6,9 @@
 // table order, aggregation both ways (an object aggregated into an outer one, and inner objects
 // created on first demand or held, per IID or blind), the COM smart pointer, property-map
 // persistence in the class library's stream format, and a window-implementation base that
-// subclasses an existing window.
-// Leaves out: IDispatch from a type library, the registrar and registry scripts (they come
-// separately), tear-off interfaces, cached or chained tables, free-threaded marshalling,
+// subclasses an existing window. IDispatch from a type library is dispatch_impl.h; the registrar
+// that runs registry scripts is registrar/.
+// Leaves out: tear-off interfaces, cached or chained tables, free-threaded marshalling,
 // singleton and licensed factories, property bags and storage persistence, connection points.
 // Fails: every call returns an HRESULT, nothing is thrown across an interface (an exception
 // from a class's constructor becomes E_OUTOFMEMORY or E_UNEXPECTED); a misdeclared interface
@@ -37,6 +37,7 @@
 #include "platform/comkit/class_factory.h"
 #include "platform/comkit/com_object.h"
 #include "platform/comkit/com_ptr.h"
+#include "platform/comkit/dispatch_impl.h"
 #include "platform/comkit/inner_object.h"
 #include "platform/comkit/interface_id.h"
 #include "platform/comkit/interface_table.h"

@@ -1,31 +1,23 @@
 // The module object of the library this file is linked into.
 #include "platform/comkit/module.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <new>
 
 #include "platform/comkit/class_factory.h"
+#include "platform/res/module.h"
 
 namespace vantrel::comkit {
 
 namespace {
 
-// An address inside this library. The handle is the base the dynamic loader reports for it,
-// which is the same value vantrel::res::ModuleOf gives for any address in the library, so
-// resources found by Instance() are this library's own.
+// An address inside the library this module belongs to; its module handle is the library's, so
+// resources looked up with Instance() are the library's own.
 const char kAnchor = 0;
-
-HINSTANCE LoadedBase(const void* address) {
-  Dl_info info{};
-  if (dladdr(address, &info) == 0) return nullptr;
-  return static_cast<HINSTANCE>(info.dli_fbase);
-}
 
 }  // namespace
 
-Module::Module() : instance_(LoadedBase(&kAnchor)) {}
+Module::Module() : instance_(res::ModuleOf(&kAnchor)) {}
 
 Module::~Module() = default;
 

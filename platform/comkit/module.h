@@ -37,9 +37,10 @@ class [[gnu::visibility("hidden")]] Module {
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;
 
-  // The library's instance handle: its load address, the value the resource functions take.
+  // The library's instance handle: its load address (vantrel::res::ModuleOf), the value the
+  // resource functions take, known from the start; nothing has to set it.
   HINSTANCE Instance() const { return instance_.load(std::memory_order_acquire); }
-  // For a DllMain that is handed its own handle; the default is already right.
+  // For a DllMain that is handed its handle and keeps it, as a Windows one does.
   void SetInstance(HINSTANCE instance) { instance_.store(instance, std::memory_order_release); }
 
   // Every live object and every LockServer(TRUE) holds one lock. Both return the new count.
