@@ -84,6 +84,11 @@ void ReportRegistration(HINSTANCE module, const char* what) {
 
 bool RegisterModuleResources(HINSTANCE module, const void* blob, std::size_t size) {
   const std::optional<BlobView> view = BlobView::Open(blob, size);
+  if (module == nullptr) {
+    // Null stands for the executable in every lookup, so nothing can be registered under it.
+    ReportRegistration(module, "belong to no module the loader knows; they are not registered.");
+    return false;
+  }
   if (!view) {
     ReportRegistration(module, "are malformed; it has none.");
     return false;
