@@ -34,6 +34,10 @@ class TestLibrary {
     const auto own = reinterpret_cast<HINSTANCE (*)()>(Symbol("ResTestThisModule"));
     return own != nullptr ? own() : nullptr;
   }
+  std::u16string TitleAtLoad() const {
+    const auto title = reinterpret_cast<const char16_t* (*)()>(Symbol("ResTestTitleAtLoad"));
+    return title != nullptr ? title() : u"(missing)";
+  }
   std::u16string OwnString(UINT id) const {
     const auto load = reinterpret_cast<int (*)(UINT, LPWSTR, int)>(Symbol("ResTestLoadOwnString"));
     WCHAR buffer[64];
@@ -101,6 +105,11 @@ TEST_F(TwoLibraries, StringsComeFromTheLibrarysOwnTable) {
     EXPECT_EQ(alpha_.OwnString(c.id), c.alpha) << c.id;
     EXPECT_EQ(beta_.OwnString(c.id), c.beta) << c.id;
   }
+}
+
+TEST_F(TwoLibraries, ResourcesAreThereForTheLibrarysStaticObjects) {
+  EXPECT_EQ(alpha_.TitleAtLoad(), u"Alpha Options");
+  EXPECT_EQ(beta_.TitleAtLoad(), u"Beta Options");
 }
 
 TEST_F(TwoLibraries, SameIdsGiveEachLibrarysOwnData) {

@@ -25,8 +25,10 @@ std::string WriteEmbeddingSource(const std::vector<std::uint8_t>& blob, std::str
   out +=
       "\n};\n"
       "\n"
-      "// Registered while the module is loaded, under the module's own handle.\n"
-      "const vantrel::res::ModuleResources kRegistration(vantrel::res::ThisModule(), kResources, sizeof kResources);\n"
+      "// Registered while the module is loaded, under the module's own handle, and before the\n"
+      "// module's other static objects are made, so that they may look resources up.\n"
+      "const vantrel::res::ModuleResources kRegistration __attribute__((init_priority(101)))(\n"
+      "    vantrel::res::ThisModule(), kResources, sizeof kResources);\n"
       "\n"
       "}  // namespace\n";
   return out;
