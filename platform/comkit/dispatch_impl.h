@@ -14,30 +14,32 @@
 // for an Invoke whose reserved IID is not IID_NULL, and ITypeInfo::Invoke's errors.
 #pragma once
 
-#include "platform/com/comptr.h"
 #include "platform/com/dispatch.h"
+#include "platform/comkit/com_ptr.h"
 #include "platform/comkit/module.h"
 #include "platform/typelib/module_typelib.h"
 
 namespace vantrel::comkit {
 
+// The methods are hidden, as comkit's are: another library's copy of the same instantiation
+// must never be the one called, since each finds the type library of the library it is in.
 template <class Interface, const IID* Iid, const GUID* LibId, WORD Major = 1, WORD Minor = 0>
 class DispatchImpl : public Interface {
  public:
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+  [[gnu::visibility("hidden")]] STDMETHODIMP GetTypeInfoCount(UINT* count) override {
     if (!count) return E_POINTER;
     *count = 1;
     return S_OK;
   }
 
-  STDMETHODIMP GetTypeInfo(UINT index, LCID /*locale*/, ITypeInfo** info) override {
+  [[gnu::visibility("hidden")]] STDMETHODIMP GetTypeInfo(UINT index, LCID /*locale*/, ITypeInfo** info) override {
     if (!info) return E_POINTER;
     *info = nullptr;
     if (index != 0) return DISP_E_BADINDEX;
     return FindTypeInfo(info);
   }
 
-  STDMETHODIMP GetIDsOfNames(REFIID /*reserved*/, LPOLESTR* names, UINT count, LCID /*locale*/,
+  [[gnu::visibility("hidden")]] STDMETHODIMP GetIDsOfNames(REFIID /*reserved*/, LPOLESTR* names, UINT count, LCID /*locale*/,
                              DISPID* ids) override {
     ComPtr<ITypeInfo> info;
     const HRESULT hr = FindTypeInfo(info.put());
@@ -45,7 +47,7 @@ class DispatchImpl : public Interface {
     return info->GetIDsOfNames(names, count, ids);
   }
 
-  STDMETHODIMP Invoke(DISPID member, REFIID reserved, LCID /*locale*/, WORD flags, DISPPARAMS* params,
+  [[gnu::visibility("hidden")]] STDMETHODIMP Invoke(DISPID member, REFIID reserved, LCID /*locale*/, WORD flags, DISPPARAMS* params,
                       VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override {
     if (reserved != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     ComPtr<ITypeInfo> info;
@@ -55,7 +57,7 @@ class DispatchImpl : public Interface {
   }
 
  private:
-  static HRESULT FindTypeInfo(ITypeInfo** info) {
+  [[gnu::visibility("hidden")]] static HRESULT FindTypeInfo(ITypeInfo** info) {
     return typelib::GetModuleTypeInfo(ThisModule().Instance(), *LibId, Major, Minor, *Iid, info);
   }
 };

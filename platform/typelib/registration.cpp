@@ -51,11 +51,14 @@ bool SetString(const std::u16string& path, const char16_t* name, std::u16string_
 }
 
 std::optional<std::u16string> GetString(HKEY root, const std::u16string& path, const char16_t* name) {
-  char16_t buffer[1024];
-  DWORD bytes = sizeof buffer;
-  if (RegGetValueW(root, path.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &bytes) != ERROR_SUCCESS)
+  DWORD bytes = 0;
+  if (RegGetValueW(root, path.c_str(), name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS || bytes < 2)
     return std::nullopt;
-  return std::u16string(buffer);
+  std::u16string text(bytes / sizeof(char16_t), u'\0');
+  if (RegGetValueW(root, path.c_str(), name, RRF_RT_REG_SZ, nullptr, text.data(), &bytes) != ERROR_SUCCESS)
+    return std::nullopt;
+  text.resize(std::char_traits<char16_t>::length(text.c_str()));
+  return text;
 }
 
 std::vector<std::u16string> SubkeyNames(HKEY root, const std::u16string& path) {

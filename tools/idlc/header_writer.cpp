@@ -84,14 +84,15 @@ std::string WriteHeader(const Description& d, const std::string& sourceName) {
       << "#pragma once\n\n"
       << "#include \"platform/com/variant.h\"\n"
       << "#include \"platform/typelib/stdole.h\"\n\n";
+  // inline: one object per GUID across the program, so a template may take its address.
   if (d.library)
-    out << "constexpr GUID LIBID_" << d.library->name << " = vantrel::GuidLiteral(\"" << GuidText(*d.library->uuid)
+    out << "inline constexpr GUID LIBID_" << d.library->name << " = vantrel::GuidLiteral(\"" << GuidText(*d.library->uuid)
         << "\");\n";
   for (const Interface& itf : d.interfaces)
-    out << "constexpr IID " << (itf.dispinterface ? "DIID_" : "IID_") << itf.name << " = vantrel::GuidLiteral(\""
+    out << "inline constexpr IID " << (itf.dispinterface ? "DIID_" : "IID_") << itf.name << " = vantrel::GuidLiteral(\""
         << GuidText(*itf.uuid) << "\");\n";
   for (const Coclass& c : d.coclasses)
-    out << "constexpr CLSID CLSID_" << c.name << " = vantrel::GuidLiteral(\"" << GuidText(*c.uuid) << "\");\n";
+    out << "inline constexpr CLSID CLSID_" << c.name << " = vantrel::GuidLiteral(\"" << GuidText(*c.uuid) << "\");\n";
   out << "\n";
   // Declared first, so a method may pass an interface defined further down.
   for (const Interface& itf : d.interfaces) out << "struct " << itf.name << ";\n";
