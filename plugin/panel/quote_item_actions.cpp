@@ -1,0 +1,91 @@
+// What a row does when the user acts on it: open its quote page, show the details view, report
+// an action, remove its symbol from the watch list.
+#include <string>
+#include <vector>
+
+#include "platform/com/bstr.h"
+#include "platform/com/classes.h"
+#include "platform/shell/shell.h"
+#include "platform/user/message_box.h"
+#include "plugin/panel/quote_item.h"
+#include "plugin/quotes/quote_fetcher.h"
+#include "plugin/quotes/split_symbols.h"
+
+namespace vantrel::panel {
+
+namespace {
+
+constexpr long kActionOpen = 0x1;
+constexpr long kActionNotInteresting = 0x2;
+constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
+
+}  // namespace
+
+STDMETHODIMP QuoteItem::OpenItem() {
+  QuoteEntry* entry = LiveEntry();
+  if (entry == nullptr) return E_NOTIMPL;
+  const std::u16string url = QuotePageUrl(entry->symbol);
+  // Without a browser there is nothing to tell the user that the host would not show better.
+  ShellExecuteW(nullptr, u"open", url.c_str(), nullptr, nullptr, kShowNormal);
+  return S_OK;
+}
+
+STDMETHODIMP QuoteItem::ItemAction(long action) {
+  if (action & kActionNotInteresting) {
+    comkit::ComPtr<sb::IPanelItem> item;
+    std::u16string text = u"Not interesting: ";
+    if (SUCCEEDED(QueryInterface(sb::IID_IPanelItem, item.put_void()))) {
+      BSTR title = nullptr;
+      if (SUCCEEDED(item->GetTitleLine(&title))) text += BstrView(title);
+      SysFreeString(title);
+    }
+    MessageBoxW(nullptr, text.c_str(), u"", MB_OK);
+  }
+  if (action & kActionOpen) {
+    comkit::ComPtr<sb::IPanelItemHandler> self;
+    if (SUCCEEDED(QueryInterface(sb::IID_IPanelItemHandler, self.put_void()))) self->OpenItem();
+  }
+  return E_NOTIMPL;
+}
+
+STDMETHODIMP QuoteItem::RemoveItem(long /*reason*/) {
+  QuoteEntry* entry = LiveEntry();
+  if (entry == nullptr) return E_NOTIMPL;
+  QuoteFetcher& fetcher = *link_->Fetcher();
+  WatchList& list = fetcher.List();
+
+  fetcher.Stop();
+  list.MarkRemoved(entry->symbol);
+  std::u16string symbols;
+  list.JoinVisibleSymbols(symbols);
+  link_->OwnerObject()->ReplaceSymbolString(symbols);
+
+  std::vector<std::u16string> split;
+  SplitSymbols(symbols, split);
+  for (const auto& symbol : split) list.MarkForRefresh(symbol);
+  if (!split.empty()) fetcher.Wake();
+  fetcher.Start();
+  return E_NOTIMPL;
+}
+
+STDMETHODIMP QuoteItem::CreateDetailsView(BSTR* title, long* flags, IUnknown** control, long /*reserved*/) {
+  comkit::ComPtr<sb::IPanelItem> item;
+  if (FAILED(QueryInterface(sb::IID_IPanelItem, item.put_void()))) return E_INVALIDARG;
+
+  // An unregistered ProgID leaves CLSID_NULL, whose creation then fails with the reason.
+  CLSID clsid = CLSID_NULL;
+  CLSIDFromProgID(kDetailsControlProgId, &clsid);
+  comkit::ComPtr<IUnknown> made;
+  const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
+                                      IID_ITessalyCtrl, made.put_void());
+  if (FAILED(hr)) return hr;
+  if (title == nullptr || flags == nullptr || control == nullptr) return E_POINTER;
+
+  // The control is handed over as made; its values are filled by the details view.
+  item->GetTitleLine(title);
+  *flags = kDetailsViewFlags;
+  *control = made.Detach();
+  return S_OK;
+}
+
+}  // namespace vantrel::panel
