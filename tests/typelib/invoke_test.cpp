@@ -19,6 +19,8 @@ class InvokeTest : public ::testing::Test {
     return id;
   }
 
+  // Declared first, so they outlive the probe that may still hold them.
+  Peer peer_, thing_, font_{true}, plain_;
   comkit::ComPtr<comkit::ComObject<CProbe>> object_;
   comkit::ComPtr<IDispatch> dispatch_;
 };
@@ -90,50 +92,47 @@ TEST_F(InvokeTest, GetOnlyPropertiesAnswer) {
 }
 
 TEST_F(InvokeTest, InterfacePropertiesKeepTheObjectPassed) {
-  Peer peer, thing;
-  EXPECT_EQ(Call({Disp(&peer)}).On(dispatch_.Get(), 5, DISPATCH_PROPERTYPUT), S_OK);
-  EXPECT_EQ(Call({Unk(&thing)}).On(dispatch_.Get(), 6, DISPATCH_PROPERTYPUT), S_OK);
-  EXPECT_EQ(peer.References(), 2u);  // the test's and the probe's
+  EXPECT_EQ(Call({Disp(&peer_)}).On(dispatch_.Get(), 5, DISPATCH_PROPERTYPUT), S_OK);
+  EXPECT_EQ(Call({Unk(&thing_)}).On(dispatch_.Get(), 6, DISPATCH_PROPERTYPUT), S_OK);
+  EXPECT_EQ(peer_.References(), 2u);  // the test's and the probe's
 
   {
     Call getPeer({}), getThing({});
     ASSERT_EQ(getPeer.On(dispatch_.Get(), 5, DISPATCH_PROPERTYGET), S_OK);
     ASSERT_EQ(getThing.On(dispatch_.Get(), 6, DISPATCH_PROPERTYGET), S_OK);
     EXPECT_EQ(getPeer.result.vt, VT_DISPATCH);
-    EXPECT_EQ(getPeer.result.pdispVal, static_cast<IDispatch*>(&peer));
+    EXPECT_EQ(getPeer.result.pdispVal, static_cast<IDispatch*>(&peer_));
     EXPECT_EQ(getThing.result.vt, VT_UNKNOWN);
-    EXPECT_EQ(getThing.result.punkVal, static_cast<IUnknown*>(&thing));
-    EXPECT_EQ(peer.References(), 3u);  // and the result's
+    EXPECT_EQ(getThing.result.punkVal, static_cast<IUnknown*>(&thing_));
+    EXPECT_EQ(peer_.References(), 3u);  // and the result's
   }
 
   // A null object is a value too.
   EXPECT_EQ(Call({Disp(nullptr)}).On(dispatch_.Get(), 5, DISPATCH_PROPERTYPUT), S_OK);
-  EXPECT_EQ(peer.References(), 1u);
+  EXPECT_EQ(peer_.References(), 1u);
 }
 
 TEST_F(InvokeTest, PutrefAndPutReachTheirOwnAccessors) {
-  Peer font(true);
-  EXPECT_EQ(Call({Disp(&font)}).On(dispatch_.Get(), DISPID_FONT, DISPATCH_PROPERTYPUTREF), S_OK);
+  EXPECT_EQ(Call({Disp(&font_)}).On(dispatch_.Get(), DISPID_FONT, DISPATCH_PROPERTYPUTREF), S_OK);
   EXPECT_EQ(object_->LastCall(), "putref_Font");
-  EXPECT_EQ(Call({Disp(&font)}).On(dispatch_.Get(), DISPID_FONT, DISPATCH_PROPERTYPUT), S_OK);
+  EXPECT_EQ(Call({Disp(&font_)}).On(dispatch_.Get(), DISPID_FONT, DISPATCH_PROPERTYPUT), S_OK);
   EXPECT_EQ(object_->LastCall(), "put_Font");
   // Clients that send both bits for an object assignment get the putref.
-  EXPECT_EQ(Call({Disp(&font)}).On(dispatch_.Get(), DISPID_FONT, DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF), S_OK);
+  EXPECT_EQ(Call({Disp(&font_)}).On(dispatch_.Get(), DISPID_FONT, DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF), S_OK);
   EXPECT_EQ(object_->LastCall(), "putref_Font");
 
   Call get({});
   ASSERT_EQ(get.On(dispatch_.Get(), DISPID_FONT, DISPATCH_PROPERTYGET), S_OK);
   EXPECT_EQ(get.result.vt, VT_DISPATCH);
-  EXPECT_EQ(get.result.pdispVal, static_cast<IDispatch*>(&font));
+  EXPECT_EQ(get.result.pdispVal, static_cast<IDispatch*>(&font_));
 
   // An object that is no font does not become one: it is asked for IFontDisp and refuses.
-  Peer plain;
   {
-    Call put({Disp(&plain)});
+    Call put({Disp(&plain_)});
     EXPECT_EQ(put.On(dispatch_.Get(), DISPID_FONT, DISPATCH_PROPERTYPUTREF), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(put.argumentError, 0u);
   }
-  EXPECT_EQ(plain.References(), 1u);  // nothing kept it
+  EXPECT_EQ(plain_.References(), 1u);  // nothing kept it
 }
 
 TEST_F(InvokeTest, MethodsTakeTheirArgumentsInDeclarationOrder) {
@@ -187,7 +186,6 @@ TEST_F(InvokeTest, AMethodsFailureComesBackAsAnException) {
 }
 
 TEST_F(InvokeTest, BadCallsGetTheDocumentedErrors) {
-  Peer plain;
   SHORT small = 1;
   VARIANT shortReference = I2(0);
   shortReference.vt = VT_BYREF | VT_I2;
@@ -211,7 +209,7 @@ TEST_F(InvokeTest, BadCallsGetTheDocumentedErrors) {
       {"too many arguments", 13, DISPATCH_METHOD, {I4(1)}, {}, DISP_E_BADPARAMCOUNT, kNone},
       {"an argument to a get", 3, DISPATCH_PROPERTYGET, {I4(1)}, {}, DISP_E_BADPARAMCOUNT, kNone},
       {"text that is no number", 3, DISPATCH_PROPERTYPUT, {Str(u"lots")}, {}, DISP_E_TYPEMISMATCH, 0},
-      {"an object for a string", 9, DISPATCH_METHOD, {I4(1), Disp(&plain), Bool(true), I2(1)}, {},
+      {"an object for a string", 9, DISPATCH_METHOD, {I4(1), Disp(&plain_), Bool(true), I2(1)}, {},
        DISP_E_TYPEMISMATCH, 2},
       {"a number past SHORT", 4, DISPATCH_PROPERTYPUT, {I4(40000)}, {}, DISP_E_OVERFLOW, 0},
       {"a value for a reference", 14, DISPATCH_METHOD, {I4(1)}, {}, DISP_E_TYPEMISMATCH, 0},
@@ -237,7 +235,7 @@ TEST_F(InvokeTest, BadCallsGetTheDocumentedErrors) {
     EXPECT_EQ(argumentError, c.argumentError);
     for (VARIANT& v : c.args) VariantClear(&v);
   }
-  EXPECT_EQ(plain.References(), 1u);
+  EXPECT_EQ(plain_.References(), 1u);
 }
 
 TEST_F(InvokeTest, APutNeedsItsValueNamed) {
