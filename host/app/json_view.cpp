@@ -1,0 +1,94 @@
+#include "host/app/json_view.h"
+
+#include <cstdio>
+
+#include "platform/base/wstring.h"
+#include "platform/gdi/text.h"
+
+namespace vantrel::sidebar {
+
+namespace {
+
+void Quote(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+          out += escape;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+void Quote(std::string& out, std::u16string_view text) { Quote(out, std::string_view(WideToUtf8(text))); }
+
+void Field(std::string& out, const char* name, std::u16string_view text) {
+  Quote(out, std::string_view(name));
+  out += ": ";
+  Quote(out, text);
+}
+
+std::string Colour(COLORREF color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(color), GetGValue(color), GetBValue(color));
+  return text;
+}
+
+const char* Alignment(UINT flags) {
+  if ((flags & DT_RIGHT) != 0) return "right";
+  if ((flags & DT_CENTER) != 0) return "center";
+  return "left";
+}
+
+}  // namespace
+
+std::string PanelJson(const PanelView& panel) {
+  std::string out = "{";
+  Quote(out, std::string_view("instance"));
+  out += ": ";
+  Quote(out, std::string_view(panel.instance));
+  out += ", ";
+  Field(out, "title", panel.title);
+  out += ", \"state\": " + std::to_string(panel.state) + ", \"rows\": [";
+  for (std::size_t i = 0; i < panel.rows.size(); ++i) {
+    const RowView& row = panel.rows[i];
+    if (i > 0) out += ", ";
+    out += "{";
+    Field(out, "titleLine", row.titleLine);
+    out += ", ";
+    Field(out, "valueLine", row.valueLine);
+    out += ", ";
+    Field(out, "longName", row.longName);
+    out += ", ";
+    Field(out, "origin", row.origin);
+    out += ", \"drawn\": [";
+    for (std::size_t j = 0; j < row.drawn.texts.size(); ++j) {
+      const DrawnText& text = row.drawn.texts[j];
+      if (j > 0) out += ", ";
+      out += "{";
+      Field(out, "text", text.text);
+      out += ", \"color\": ";
+      Quote(out, std::string_view(Colour(text.color)));
+      out += ", \"left\": " + std::to_string(text.rect.left) + ", \"right\": " + std::to_string(text.rect.right);
+      out += ", \"align\": ";
+      Quote(out, std::string_view(Alignment(text.flags)));
+      out += "}";
+    }
+    out += "]}";
+  }
+  out += "]}";
+  return out;
+}
+
+}  // namespace vantrel::sidebar

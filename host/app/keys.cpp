@@ -1,0 +1,109 @@
+#include "host/app/keys.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "platform/user/message_queue.h"
+
+namespace vantrel::sidebar {
+
+namespace {
+
+termios g_savedTerminal{};
+// The reader's wake pipe, for the signal handler: writing is all a handler may do.
+volatile std::sig_atomic_t g_signalPipe = -1;
+
+void OnSignal(int) {
+  const int fd = g_signalPipe;
+  if (fd >= 0) {
+    const char quit = 'q';
+    [[maybe_unused]] const auto ignored = write(fd, &quit, 1);
+  }
+}
+
+}  // namespace
+
+KeyReader::KeyReader(DWORD thread, UINT message, bool readStdin, bool raw) : thread_(thread), message_(message) {
+  if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
+  g_signalPipe = wake_[1];
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  if (raw && readStdin && isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0) {
+    termios rawMode = g_savedTerminal;
+    rawMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    rawMode.c_cc[VMIN] = 1;
+    rawMode.c_cc[VTIME] = 0;
+    restoreTerminal_ = tcsetattr(STDIN_FILENO, TCSANOW, &rawMode) == 0;
+  }
+  reader_ = std::thread([this, readStdin] { Read(readStdin); });
+}
+
+KeyReader::~KeyReader() {
+  const char stop = 's';
+  if (wake_[1] >= 0) [[maybe_unused]] const auto ignored = write(wake_[1], &stop, 1);
+  if (reader_.joinable()) reader_.join();
+  g_signalPipe = -1;
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
+  if (restoreTerminal_) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+  for (const int fd : wake_)
+    if (fd >= 0) close(fd);
+}
+
+void KeyReader::Post(WPARAM key) const { PostThreadMessageW(thread_, message_, key, 0); }
+
+void KeyReader::Read(bool readStdin) {
+  bool stdinOpen = readStdin;
+  int escape = 0;  // bytes of an arrow key's escape sequence seen so far
+  for (;;) {
+    pollfd fds[2] = {{wake_[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    if (poll(fds, stdinOpen ? 2 : 1, escape > 0 ? 50 : -1) < 0) continue;
+    if ((fds[0].revents & POLLIN) != 0) {
+      char byte = 0;
+      if (read(wake_[0], &byte, 1) == 1) {
+        if (byte == 's') return;
+        Post(kKeyQuit);
+      }
+      continue;
+    }
+    if (!stdinOpen || (fds[1].revents & (POLLIN | POLLHUP)) == 0) {
+      if (escape > 0) Post(kKeyEscape);  // a lone Escape
+      escape = 0;
+      continue;
+    }
+    unsigned char byte = 0;
+    if (read(STDIN_FILENO, &byte, 1) != 1) {
+      stdinOpen = false;  // end of input: keep running until the duration or a signal ends it
+      continue;
+    }
+    if (escape == 1) {
+      escape = byte == '[' ? 2 : 0;
+      if (escape == 0) Post(kKeyEscape);
+      continue;
+    }
+    if (escape == 2) {
+      escape = 0;
+      if (byte == 'A') Post(kKeyUp);
+      else if (byte == 'B') Post(kKeyDown);
+      else if (byte == '3') escape = 3;  // Delete is ESC [ 3 ~
+      continue;
+    }
+    if (escape == 3) {
+      escape = 0;
+      if (byte == '~') Post(kKeyDelete);
+      continue;
+    }
+    if (byte == 0x1B) escape = 1;
+    else if (byte == 3 || byte == 4) Post(kKeyQuit);  // Ctrl-C, Ctrl-D in raw mode
+    else Post(byte);
+  }
+}
+
+}  // namespace vantrel::sidebar

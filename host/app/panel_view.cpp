@@ -1,0 +1,87 @@
+#include "host/app/panel_view.h"
+
+#include "host/app/gdi_owners.h"
+
+namespace vantrel::sidebar {
+
+namespace {
+
+std::u16string Text(HRESULT hr, BSTR text) {
+  UniqueBstr owned(text);
+  return SUCCEEDED(hr) ? std::u16string(owned.view()) : std::u16string();
+}
+
+// The host's own drawing of a row: its two lines, one above the other, cut with an ellipsis.
+void DrawLines(HDC dc, const RowView& lines, int width, int height) {
+  RECT top{2, 0, width - 2, height / 2 + 1};
+  RECT bottom{2, height / 2, width - 2, height};
+  DrawTextW(dc, lines.titleLine.c_str(), static_cast<int>(lines.titleLine.size()), &top,
+            DT_SINGLELINE | DT_END_ELLIPSIS);
+  DrawTextW(dc, lines.valueLine.c_str(), static_cast<int>(lines.valueLine.size()), &bottom,
+            DT_SINGLELINE | DT_END_ELLIPSIS);
+}
+
+}  // namespace
+
+DrawnRow DrawRow(IPanelItemHandler* handler, const RowView& lines, int width, int height) {
+  DrawnRow row;
+  UniqueDc dc(CreateCompatibleDC(nullptr));
+  if (!dc) return row;
+  UniqueGdi<HBITMAP> bitmap(CreateCompatibleBitmap(dc.get(), width, height));
+  if (!bitmap) return row;
+  Selection selectBitmap(dc.get(), bitmap.get());
+  Selection selectFont(dc.get(), GetStockObject(DEFAULT_GUI_FONT));
+  RECT all{0, 0, width, height};
+  FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(dc.get(), RGB(0, 0, 0));
+  SetBkMode(dc.get(), TRANSPARENT);
+
+  // The log starts after the background, so it holds only what the row drew.
+  const auto log = gdi::EnableDrawLog(dc.get());
+  RECT bounds{0, 0, width - 1, height};
+  row.drawnByPlugin = handler != nullptr && SUCCEEDED(handler->DrawItem(0, dc.get(), &bounds));
+  if (row.drawnByPlugin) {
+    for (const gdi::DrawCall& call : log->Calls()) {
+      if (call.op != gdi::DrawOp::DrawText && call.op != gdi::DrawOp::TextOut) continue;
+      row.texts.push_back({call.text, call.textColor, call.rect, call.flags});
+    }
+  } else {
+    DrawLines(dc.get(), lines, width, height);
+  }
+  row.pixels = gdi::GetBitmapSurface(bitmap.get());
+  return row;
+}
+
+PanelView ReadPanel(const PluginInstance& instance, long state, int width) {
+  PanelView view;
+  view.instance = instance.Name();
+  view.state = state;
+  IPanelHost* panel = instance.PanelHost();
+  if (panel == nullptr) return view;
+  BSTR title = nullptr;
+  view.title = Text(panel->GetTitle(&title), title);
+  long count = 0;
+  instance.Panel()->GetItemCount(&count);
+  for (long i = 0; i < count; ++i) {
+    comkit::ComPtr<IPanelItemHandle> handle;
+    if (FAILED(panel->GetItem(i, handle.put(), nullptr))) continue;
+    RowView row;
+    handle->GetItemId(&row.id);
+    if (auto item = handle.As<IPanelItem>()) {
+      BSTR text = nullptr;
+      row.titleLine = Text(item->GetTitleLine(&text), text);
+      text = nullptr;
+      row.valueLine = Text(item->GetValueLine(&text), text);
+      text = nullptr;
+      row.longName = Text(item->GetLongName(&text), text);
+      text = nullptr;
+      row.origin = Text(item->GetOrigin(&text), text);
+    }
+    row.handler = handle.As<IPanelItemHandler>();
+    row.drawn = DrawRow(row.handler.Get(), row, width, kRowHeight);
+    view.rows.push_back(std::move(row));
+  }
+  return view;
+}
+
+}  // namespace vantrel::sidebar

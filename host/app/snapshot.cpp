@@ -1,0 +1,62 @@
+#include "host/app/snapshot.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "host/app/gdi_owners.h"
+#include "platform/gdi/png_writer.h"
+
+namespace vantrel::sidebar {
+
+bool WriteSnapshot(const std::vector<PanelView>& panels, int width, const std::string& path, std::string& error) {
+  int height = 0;
+  for (const PanelView& panel : panels)
+    height += kTitleHeight + (panel.state == 2 ? 0 : static_cast<int>(panel.rows.size()) * kRowHeight);
+  height = std::max(height, 1);
+
+  UniqueDc dc(CreateCompatibleDC(nullptr));
+  UniqueGdi<HBITMAP> bitmap(dc ? CreateCompatibleBitmap(dc.get(), width, height) : nullptr);
+  if (!bitmap) {
+    error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " snapshot";
+    return false;
+  }
+  {
+    Selection selectBitmap(dc.get(), bitmap.get());
+    Selection selectFont(dc.get(), GetStockObject(DEFAULT_GUI_FONT));
+    RECT all{0, 0, width, height};
+    FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    UniqueGdi<HBRUSH> titleBrush(CreateSolidBrush(RGB(216, 222, 233)));
+    SetBkMode(dc.get(), TRANSPARENT);
+    const auto surface = gdi::GetBitmapSurface(bitmap.get());
+    int y = 0;
+    for (const PanelView& panel : panels) {
+      RECT bar{0, y, width, y + kTitleHeight};
+      FillRect(dc.get(), &bar, titleBrush.get());
+      RECT text{4, y, width - 4, y + kTitleHeight};
+      DrawTextW(dc.get(), panel.title.c_str(), static_cast<int>(panel.title.size()), &text,
+                DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+      y += kTitleHeight;
+      if (panel.state == 2) continue;
+      for (const RowView& row : panel.rows) {
+        if (row.drawn.pixels) {
+          // Rows were drawn at this width into their own bitmaps; they are copied in as they are.
+          const gdi::Surface& source = *row.drawn.pixels;
+          for (int r = 0; r < std::min(source.height, kRowHeight); ++r)
+            for (int x = 0; x < std::min(source.width, width); ++x)
+              surface->at(x, y + r) = source.pixels[static_cast<std::size_t>(r * source.width + x)];
+        }
+        y += kRowHeight;
+      }
+    }
+  }
+  const auto surface = gdi::GetBitmapSurface(bitmap.get());
+  const std::string partial = path + ".partial";
+  if (!surface || !gdi::WritePng(*surface, partial.c_str()) || std::rename(partial.c_str(), path.c_str()) != 0) {
+    std::remove(partial.c_str());
+    error = "cannot write the snapshot " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vantrel::sidebar
