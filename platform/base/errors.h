@@ -63,7 +63,7 @@ constexpr DWORD ERROR_TIMEOUT = 1460;
 extern "C" DWORD GetLastError();
 extern "C" void SetLastError(DWORD error);
 
-// Resource lookups (platform/res). ERROR_RESOURCE_NAME_NOT_FOUND (1814) is in
-// platform/user/user_types.h for now.
+// Resource lookups.
 constexpr DWORD ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
 constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
+constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;

@@ -6,7 +6,6 @@
 #include "platform/base/errors.h"
 #include "platform/base/wstring.h"
 #include "platform/res/module_table.h"
-#include "platform/res/res_errors.h"
 #include "platform/res/resources.h"
 
 namespace vantrel::res {
@@ -68,7 +67,7 @@ const blob::Entry* FindEntry(const BlobView& blob, const ResourceKey& name, cons
     typeSeen = true;
     if (blob.Matches(entry.name, name)) return &entry;
   }
-  SetLastError(typeSeen ? kResourceNameNotFound : ERROR_RESOURCE_TYPE_NOT_FOUND);
+  SetLastError(typeSeen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
   return nullptr;
 }
 

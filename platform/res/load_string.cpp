@@ -9,7 +9,6 @@
 #include "platform/base/codepage.h"
 #include "platform/base/errors.h"
 #include "platform/res/module_table.h"
-#include "platform/res/res_errors.h"
 #include "platform/res/resources.h"
 
 namespace vantrel::res {
@@ -21,7 +20,7 @@ std::optional<std::u16string_view> FindString(HINSTANCE instance, UINT id) {
   const std::optional<BlobView> blob = FindModuleBlob(instance);
   if (!blob) return std::nullopt;
   if (id > 0xFFFF) {
-    SetLastError(kResourceNameNotFound);
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return std::nullopt;
   }
   const blob::Entry* block = FindEntry(*blob, {true, static_cast<std::uint16_t>((id >> 4) + 1), {}}, {true, 6, {}});
@@ -39,7 +38,7 @@ std::optional<std::u16string_view> FindString(HINSTANCE instance, UINT id) {
     }
     offset += 2u * length;
   }
-  SetLastError(kResourceNameNotFound);
+  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
   return std::nullopt;
 }
 
