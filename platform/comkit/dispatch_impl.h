@@ -39,16 +39,17 @@ class DispatchImpl : public Interface {
     return FindTypeInfo(info);
   }
 
-  [[gnu::visibility("hidden")]] STDMETHODIMP GetIDsOfNames(REFIID /*reserved*/, LPOLESTR* names, UINT count, LCID /*locale*/,
-                             DISPID* ids) override {
+  [[gnu::visibility("hidden")]] STDMETHODIMP GetIDsOfNames(REFIID /*reserved*/, LPOLESTR* names, UINT count,
+                                                           LCID /*locale*/, DISPID* ids) override {
     ComPtr<ITypeInfo> info;
     const HRESULT hr = FindTypeInfo(info.put());
     if (FAILED(hr)) return hr;
     return info->GetIDsOfNames(names, count, ids);
   }
 
-  [[gnu::visibility("hidden")]] STDMETHODIMP Invoke(DISPID member, REFIID reserved, LCID /*locale*/, WORD flags, DISPPARAMS* params,
-                      VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override {
+  [[gnu::visibility("hidden")]] STDMETHODIMP Invoke(DISPID member, REFIID reserved, LCID /*locale*/, WORD flags,
+                                                    DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                                                    UINT* argumentError) override {
     if (reserved != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     ComPtr<ITypeInfo> info;
     const HRESULT hr = FindTypeInfo(info.put());

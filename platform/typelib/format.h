@@ -37,13 +37,13 @@ constexpr std::uint16_t kNoSlot = 0xFFFF;
 
 // The value types a member may name. Codes are stored; never renumber.
 enum class TypeCode : std::uint8_t {
-  kVoid = 1,      // a dispinterface method's result only
-  kHresult = 2,   // an interface method's result only
-  kBool = 3,      // VARIANT_BOOL
-  kShort = 4,     // SHORT, short
-  kLong = 5,      // LONG, long
-  kInt = 6,       // int
-  kColor = 7,     // OLE_COLOR: an unsigned 32-bit value
+  kVoid = 1,     // a dispinterface method's result only
+  kHresult = 2,  // an interface method's result only
+  kBool = 3,     // VARIANT_BOOL
+  kShort = 4,    // SHORT, short
+  kLong = 5,     // LONG, long
+  kInt = 6,      // int
+  kColor = 7,    // OLE_COLOR: an unsigned 32-bit value
   kBstr = 8,
   kVariant = 9,
   kUnknown = 10,        // IUnknown*
@@ -58,8 +58,8 @@ constexpr bool IsNamedInterface(TypeCode c) { return c == TypeCode::kInterface |
 constexpr std::size_t kMaxFileBytes = 1u << 20;
 constexpr std::size_t kMaxStringBytes = 4096;
 constexpr std::size_t kMaxTypes = 1024;
-constexpr std::size_t kMaxMembers = 1024;   // functions, or properties, of one type
-constexpr std::size_t kMaxParams = 6;       // the call shapes the invoker supports
+constexpr std::size_t kMaxMembers = 1024;  // functions, or properties, of one type
+constexpr std::size_t kMaxParams = 6;      // the call shapes the invoker supports
 constexpr std::size_t kMaxImplTypes = 64;
 
 }  // namespace vantrel::typelib::format

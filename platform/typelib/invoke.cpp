@@ -81,12 +81,18 @@ VARIANT Dereferenced(const VARIANT& v) {
 
 std::uint64_t Widen(const VARIANT& v) {
   switch (v.vt) {
-    case VT_BOOL: return static_cast<std::uint64_t>(static_cast<std::int64_t>(v.boolVal));
-    case VT_I2: return static_cast<std::uint64_t>(static_cast<std::int64_t>(v.iVal));
-    case VT_I4: return static_cast<std::uint64_t>(static_cast<std::int64_t>(v.lVal));
-    case VT_INT: return static_cast<std::uint64_t>(static_cast<std::int64_t>(v.intVal));
-    case VT_UI4: return v.ulVal;
-    default: return reinterpret_cast<std::uintptr_t>(v.byref);  // BSTR and interface pointers
+    case VT_BOOL:
+      return static_cast<std::uint64_t>(static_cast<std::int64_t>(v.boolVal));
+    case VT_I2:
+      return static_cast<std::uint64_t>(static_cast<std::int64_t>(v.iVal));
+    case VT_I4:
+      return static_cast<std::uint64_t>(static_cast<std::int64_t>(v.lVal));
+    case VT_INT:
+      return static_cast<std::uint64_t>(static_cast<std::int64_t>(v.intVal));
+    case VT_UI4:
+      return v.ulVal;
+    default:
+      return reinterpret_cast<std::uintptr_t>(v.byref);  // BSTR and interface pointers
   }
 }
 
@@ -110,9 +116,9 @@ HRESULT Convert(const ParamData& param, const VARIANT& source, SlotArgument& arg
   }
   if (t.code == TypeCode::kColor) {
     // Clients pass system colours (0x800000nn) as negative LONGs.
-    const LONG* bits = source.vt == VT_I4                ? &source.lVal
+    const LONG* bits = source.vt == VT_I4                                ? &source.lVal
                        : source.vt == (VT_BYREF | VT_I4) && source.plVal ? source.plVal
-                                                         : nullptr;
+                                                                         : nullptr;
     if (bits) {
       arg.word = static_cast<ULONG>(*bits);
       return S_OK;

@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/base/wstring.h"
-#include "platform/typelib/library_data.h"
 #include "platform/res/module.h"
+#include "platform/typelib/library_data.h"
 #include "platform/typelib/module_typelib.h"
 #include "platform/typelib/type_lib_object.h"
 #include "platform/typelib/typelib.h"
@@ -20,10 +21,14 @@ namespace vantrel {
 HRESULT LoadTypeLibFromMemory(const void* data, std::size_t size, ITypeLib** lib) {
   if (lib == nullptr) return E_INVALIDARG;
   *lib = nullptr;
-  typelib::LibraryData parsed;
-  const HRESULT hr = typelib::ParseLibrary(data, size, parsed);
-  if (FAILED(hr)) return hr;
-  return typelib::TypeLib::Create(std::move(parsed), lib);
+  try {
+    typelib::LibraryData parsed;
+    const HRESULT hr = typelib::ParseLibrary(data, size, parsed);
+    if (FAILED(hr)) return hr;
+    return typelib::TypeLib::Create(std::move(parsed), lib);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;  // the bounds keep this to a real shortage
+  }
 }
 
 }  // namespace vantrel

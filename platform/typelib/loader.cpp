@@ -111,8 +111,7 @@ bool ValidParams(const FuncData& f) {
       return false;
     if ((p.flags & PARAMFLAG_FOUT) && !p.type.byRef) return false;
     if ((p.flags & PARAMFLAG_FRETVAL) && (!(p.flags & PARAMFLAG_FOUT) || i + 1 != f.params.size())) return false;
-    if ((p.flags & PARAMFLAG_FOPT) &&
-        (p.type.code != TypeCode::kVariant || p.type.byRef || (p.flags & PARAMFLAG_FOUT)))
+    if ((p.flags & PARAMFLAG_FOPT) && (p.type.code != TypeCode::kVariant || p.type.byRef || (p.flags & PARAMFLAG_FOUT)))
       return false;
   }
   const std::size_t inputs = f.params.size() - (f.HasRetval() ? 1 : 0);
@@ -122,19 +121,21 @@ bool ValidParams(const FuncData& f) {
     return true;
   };
   switch (f.kind) {
-    case INVOKE_PROPERTYGET: return f.HasRetval() && byValue();
-    case INVOKE_PROPERTYPUT: return inputs > 0 && !f.HasRetval() && byValue();
+    case INVOKE_PROPERTYGET:
+      return f.HasRetval() && byValue();
+    case INVOKE_PROPERTYPUT:
+      return inputs > 0 && !f.HasRetval() && byValue();
     case INVOKE_PROPERTYPUTREF:
       return inputs > 0 && !f.HasRetval() && byValue() && IsInterfaceType(f.params.back().type.code);
-    default: return true;
+    default:
+      return true;
   }
 }
 
 bool ReadFunc(Reader& r, bool dispinterface, FuncData& f) {
   f.memid = r.I32();
   const std::uint8_t kind = r.U8();
-  if (kind != INVOKE_FUNC && kind != INVOKE_PROPERTYGET && kind != INVOKE_PROPERTYPUT &&
-      kind != INVOKE_PROPERTYPUTREF)
+  if (kind != INVOKE_FUNC && kind != INVOKE_PROPERTYGET && kind != INVOKE_PROPERTYPUT && kind != INVOKE_PROPERTYPUTREF)
     return false;
   f.kind = static_cast<INVOKEKIND>(kind);
   f.flags = r.U16();
@@ -143,9 +144,9 @@ bool ReadFunc(Reader& r, bool dispinterface, FuncData& f) {
   f.help = r.Str();
   if (!ReadType(r, f.result)) return false;
   if (f.result.byRef) return false;
-  if (dispinterface ? !(f.result.code == TypeCode::kVoid || f.result.code == TypeCode::kHresult ||
-                        IsValueType(f.result.code))
-                    : f.result.code != TypeCode::kHresult)
+  if (dispinterface
+          ? !(f.result.code == TypeCode::kVoid || f.result.code == TypeCode::kHresult || IsValueType(f.result.code))
+          : f.result.code != TypeCode::kHresult)
     return false;
   const std::size_t count = r.U8();
   if (count > format::kMaxParams) return false;
@@ -178,8 +179,7 @@ bool ValidMembers(const TypeData& t) {
     auto [i, freshId] = byId.try_emplace(memid, key);
     if (freshName != freshId || n->second.memid != memid || i->second != key) return false;
     const unsigned accessors = INVOKE_PROPERTYGET | INVOKE_PROPERTYPUT | INVOKE_PROPERTYPUTREF;
-    if (!freshName && ((n->second.kinds & kind) || !(kind & accessors) || (n->second.kinds & ~accessors)))
-      return false;
+    if (!freshName && ((n->second.kinds & kind) || !(kind & accessors) || (n->second.kinds & ~accessors))) return false;
     n->second.kinds |= kind;
     return true;
   };
@@ -263,30 +263,21 @@ bool ReadTypeRecord(Reader& r, TypeData& t) {
 }  // namespace
 
 VARTYPE TypeSpec::Vt() const {
-  VARTYPE vt = VT_EMPTY;
-  switch (code) {
-    case TypeCode::kVoid: vt = VT_VOID; break;
-    case TypeCode::kHresult: vt = VT_HRESULT; break;
-    case TypeCode::kBool: vt = VT_BOOL; break;
-    case TypeCode::kShort: vt = VT_I2; break;
-    case TypeCode::kLong: vt = VT_I4; break;
-    case TypeCode::kInt: vt = VT_INT; break;
-    case TypeCode::kColor: vt = VT_UI4; break;
-    case TypeCode::kBstr: vt = VT_BSTR; break;
-    case TypeCode::kVariant: vt = VT_VARIANT; break;
-    case TypeCode::kUnknown:
-    case TypeCode::kInterface: vt = VT_UNKNOWN; break;
-    case TypeCode::kDispatch:
-    case TypeCode::kDispInterface: vt = VT_DISPATCH; break;
-  }
+  // By type code: OLE_COLOR is an unsigned 32-bit value, interfaces are IUnknown or IDispatch.
+  static constexpr VARTYPE kTypes[] = {VT_EMPTY, VT_VOID, VT_HRESULT, VT_BOOL,    VT_I2,       VT_I4,      VT_INT,
+                                       VT_UI4,   VT_BSTR, VT_VARIANT, VT_UNKNOWN, VT_DISPATCH, VT_UNKNOWN, VT_DISPATCH};
+  const VARTYPE vt = kTypes[static_cast<int>(code)];
   return byRef ? static_cast<VARTYPE>(vt | VT_BYREF) : vt;
 }
 
 TYPEKIND TypeData::Kind() const {
   switch (stored) {
-    case Kind::kInterface: return (flags & TYPEFLAG_FDUAL) ? TKIND_DISPATCH : TKIND_INTERFACE;
-    case Kind::kDispInterface: return TKIND_DISPATCH;
-    case Kind::kCoclass: return TKIND_COCLASS;
+    case Kind::kInterface:
+      return (flags & TYPEFLAG_FDUAL) ? TKIND_DISPATCH : TKIND_INTERFACE;
+    case Kind::kDispInterface:
+      return TKIND_DISPATCH;
+    case Kind::kCoclass:
+      return TKIND_COCLASS;
   }
   return TKIND_MAX;
 }
@@ -298,8 +289,7 @@ WORD TypeData::VtableSlots() const {
 }
 
 HRESULT ParseLibrary(const void* data, std::size_t size, LibraryData& out) {
-  if (data == nullptr || size < format::kHeaderBytes ||
-      std::memcmp(data, format::kMagic, sizeof format::kMagic) != 0)
+  if (data == nullptr || size < format::kHeaderBytes || std::memcmp(data, format::kMagic, sizeof format::kMagic) != 0)
     return TYPE_E_CANTLOADLIBRARY;
   if (size > format::kMaxFileBytes) return TYPE_E_INVDATAREAD;
   Reader r(static_cast<const unsigned char*>(data) + sizeof format::kMagic, size - sizeof format::kMagic);

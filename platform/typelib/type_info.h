@@ -151,10 +151,10 @@ struct ITypeInfo : IUnknown {
   STDMETHOD(GetRefTypeOfImplType)(UINT index, HREFTYPE* ref) PURE;
   STDMETHOD(GetImplTypeFlags)(UINT index, INT* flags) PURE;
   STDMETHOD(GetIDsOfNames)(LPOLESTR* names, UINT count, MEMBERID* ids) PURE;
-  STDMETHOD(Invoke)(PVOID instance, MEMBERID member, WORD flags, DISPPARAMS* params, VARIANT* result,
-                    EXCEPINFO* exception, UINT* argumentError) PURE;
-  STDMETHOD(GetDocumentation)(MEMBERID member, BSTR* name, BSTR* docString, DWORD* helpContext,
-                              BSTR* helpFile) PURE;
+  STDMETHOD(Invoke)
+  (PVOID instance, MEMBERID member, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+   UINT* argumentError) PURE;
+  STDMETHOD(GetDocumentation)(MEMBERID member, BSTR* name, BSTR* docString, DWORD* helpContext, BSTR* helpFile) PURE;
   STDMETHOD(GetDllEntry)(MEMBERID member, INVOKEKIND kind, BSTR* dllName, BSTR* name, WORD* ordinal) PURE;
   STDMETHOD(GetRefTypeInfo)(HREFTYPE ref, ITypeInfo** info) PURE;
   STDMETHOD(AddressOfMember)(MEMBERID member, INVOKEKIND kind, PVOID* address) PURE;

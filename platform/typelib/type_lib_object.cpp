@@ -1,9 +1,10 @@
+#include "platform/typelib/type_lib_object.h"
+
 #include <cstring>
 #include <new>
 
 #include "platform/base/wstring.h"
 #include "platform/com/taskmem.h"
-#include "platform/typelib/type_lib_object.h"
 
 namespace vantrel::typelib {
 

@@ -12,12 +12,13 @@
 // type information object, of kind TKIND_DISPATCH with TYPEFLAG_FDUAL, that is also the vtable
 // description; cFuncs counts its own members.
 // A file given to LoadTypeLib is either a compiled library or a shared library, whose resource
-// TYPELIB 1 it loads (dlopen runs the library's initializers, which register its resources). Registration writes, in one registry transaction, what COM writes:
-// TypeLib\{LIBID}\<major.minor in hex> = help string, its \<lcid in hex>\win32 = path, FLAGS and
-// HELPDIR (the folder of the path when no help folder is given), and for each dual interface,
-// dispinterface or oleautomation interface Interface\{IID} = name with ProxyStubClsid and
-// ProxyStubClsid32 (the automation marshaller; the dispatch marshaller for a dispinterface) and
-// TypeLib = {LIBID} with the value Version. Unregistering removes that version's keys (and
+// TYPELIB 1 it loads (dlopen runs the library's initializers, which register its resources).
+// Registration writes, in one registry transaction, what COM writes: TypeLib\{LIBID}\<major.minor
+// in hex> = help string, its \<lcid in hex>\win32 = path, FLAGS and HELPDIR (the folder of the
+// path when no help folder is given), and for each dual interface, dispinterface or oleautomation
+// interface Interface\{IID} = name with ProxyStubClsid and ProxyStubClsid32 (the automation
+// marshaller; the dispatch marshaller for a dispinterface) and TypeLib = {LIBID} with the value
+// Version. Unregistering removes that version's keys (and
 // TypeLib\{LIBID} once no version is left) and every Interface key that names this library and
 // version, whether or not the library file still exists.
 // Leaves out: creating type libraries at run time (ICreateTypeLib), FUNCDESC and VARDESC

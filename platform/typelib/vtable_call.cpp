@@ -18,7 +18,8 @@ template <class... Args>
 #if defined(__clang__)
 __attribute__((no_sanitize("function")))
 #endif
-HRESULT Call(void* function, void* instance, Args... args) {
+HRESULT
+Call(void* function, void* instance, Args... args) {
   using Method = HRESULT (*)(void*, Args...);
   return reinterpret_cast<Method>(function)(instance, args...);
 }

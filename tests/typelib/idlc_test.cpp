@@ -42,7 +42,9 @@ std::string InLibrary(const std::string& body) {
 }
 
 // An interface around `members`, which start on line 3.
-std::string Interface(const std::string& members, const std::string& head = "[object, uuid(11111111-2222-3333-4444-000000000001), dual]\ninterface IA : IDispatch {") {
+std::string Interface(const std::string& members,
+                      const std::string& head =
+                          "[object, uuid(11111111-2222-3333-4444-000000000001), dual]\ninterface IA : IDispatch {") {
   return head + "\n" + members + "\n};\n";
 }
 
@@ -67,8 +69,8 @@ TEST_F(IdlcTest, ErrorsNameTheLineAndWhatWasExpected) {
       {Interface("  HRESULT Same();\n  HRESULT same();"), 4, "'same' differs from 'Same' only in case"},
       {Interface("  [propput, id(1)] HRESULT P([in] LONG v);\n  [propput, id(1)] HRESULT P([in] LONG v);"), 4,
        "'P' is already declared"},
-      {Interface("  [propput, id(1)] HRESULT P([in] LONG v);\n  [propget, id(2)] HRESULT P([out, retval] LONG* v);"),
-       4, "expected id(1) on 'P'"},
+      {Interface("  [propput, id(1)] HRESULT P([in] LONG v);\n  [propget, id(2)] HRESULT P([out, retval] LONG* v);"), 4,
+       "expected id(1) on 'P'"},
       {Interface("  [id(1)] HRESULT M([out] LONG v);"), 3, "expected a pointer type for the [out] parameter"},
       {Interface("  [propputref, id(1)] HRESULT P([in] BSTR v);"), 3, "expected an interface pointer"},
       {Interface("  [id(1)] LONG M();"), 3, "expected HRESULT as the result of 'M'"},
@@ -77,7 +79,8 @@ TEST_F(IdlcTest, ErrorsNameTheLineAndWhatWasExpected) {
                  "                    [in] LONG f, [out, retval] LONG* r);"),
        3, "more than 6 parameters"},
       {Interface("  [id(1), color(red)] HRESULT M();"), 3, "unknown attribute 'color' on a method"},
-      {Interface("  [id(1)] HRESULT M([in, defaultvalue(1)] LONG v);"), 3, "'defaultvalue' parameters are not supported"},
+      {Interface("  [id(1)] HRESULT M([in, defaultvalue(1)] LONG v);"), 3,
+       "'defaultvalue' parameters are not supported"},
       {Interface("", "[object, dual]\ninterface IA : IDispatch {"), 2, "expected a uuid(...) attribute on 'IA'"},
       {Interface("", "[object, uuid(1111-2222)]\ninterface IA : IUnknown {"), 1, "expected a GUID of the form"},
       {Interface("", "[object, uuid(11111111-2222-3333-4444-000000000001)]\ninterface IA : IStream {"), 2,
@@ -89,12 +92,14 @@ TEST_F(IdlcTest, ErrorsNameTheLineAndWhatWasExpected) {
       {InLibrary("[uuid(11111111-2222-3333-4444-000000000002)] coclass C { [default] interface INone; };"), 3,
        "unknown interface 'INone' in coclass 'C'"},
       {InLibrary("interface IMissing;"), 3, "unknown interface 'IMissing' in the library"},
-      {"[uuid(11111111-2222-3333-4444-555555555555), version(1.x)]\nlibrary L {};\n", 1, "expected a version such as 1.0"},
+      {"[uuid(11111111-2222-3333-4444-555555555555), version(1.x)]\nlibrary L {};\n", 1,
+       "expected a version such as 1.0"},
       {"#include \"x.h\"\n", 1, "preprocessor directives are not supported"},
       {"/* never\nclosed\n", 1, "expected '*/' to end the comment"},
       {"[helpstring(\"open\n", 1, "expected '\"' to end the string"},
       {InLibrary("") + InLibrary(""), 6, "expected one library block only"},
-      {"[uuid(11111111-2222-3333-4444-000000000001)] coclass C {};\n", 1, "expected coclass definitions inside the library block"},
+      {"[uuid(11111111-2222-3333-4444-000000000001)] coclass C {};\n", 1,
+       "expected coclass definitions inside the library block"},
       {Interface("") + Interface("", "[object, uuid(11111111-2222-3333-4444-000000000001)]\ninterface IB : IUnknown {"),
        6, "the uuid of 'IB' is already that of 'IA'"},
       {Interface("  [id(1)] HRESULT M();"), 1, "expected a library block to make a type library from"},

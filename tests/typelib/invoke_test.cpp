@@ -15,7 +15,8 @@ class InvokeTest : public ::testing::Test {
   DISPID IdOf(const char16_t* name) {
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
     DISPID id = 0;
-    EXPECT_EQ(dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK) << vantrel::WideToUtf8(name);
+    EXPECT_EQ(dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK)
+        << vantrel::WideToUtf8(name);
     return id;
   }
 
@@ -29,7 +30,7 @@ TEST_F(InvokeTest, NamesFindTheirDispidsWithoutRegardToCase) {
   struct Case {
     const char16_t* name;
     DISPID id;
-  } const cases[] = {{u"Name", 1},       {u"NAME", 1},       {u"visible", 2},  {u"bAcKcOlOr", DISPID_BACKCOLOR},
+  } const cases[] = {{u"Name", 1},           {u"NAME", 1},           {u"visible", 2}, {u"bAcKcOlOr", DISPID_BACKCOLOR},
                      {u"font", DISPID_FONT}, {u"hwnd", DISPID_HWND}, {u"DIGITS", 10}, {u"maybe", 15}};
   for (const Case& c : cases) EXPECT_EQ(IdOf(c.name), c.id) << vantrel::WideToUtf8(c.name);
 }
@@ -41,8 +42,8 @@ TEST_F(InvokeTest, UnknownNamesGetDispidUnknown) {
   EXPECT_EQ(id, DISPID_UNKNOWN);
 
   // Further names are the member's parameters, numbered by position; an unknown one is marked.
-  LPOLESTR names[] = {const_cast<LPOLESTR>(u"describe"), const_cast<LPOLESTR>(u"SMALL"),
-                      const_cast<LPOLESTR>(u"nope"), const_cast<LPOLESTR>(u"text")};
+  LPOLESTR names[] = {const_cast<LPOLESTR>(u"describe"), const_cast<LPOLESTR>(u"SMALL"), const_cast<LPOLESTR>(u"nope"),
+                      const_cast<LPOLESTR>(u"text")};
   DISPID ids[4] = {};
   EXPECT_EQ(dispatch_->GetIDsOfNames(IID_NULL, names, 4, LOCALE_USER_DEFAULT, ids), DISP_E_UNKNOWNNAME);
   EXPECT_EQ(ids[0], 9);
@@ -118,7 +119,8 @@ TEST_F(InvokeTest, PutrefAndPutReachTheirOwnAccessors) {
   EXPECT_EQ(Call({Disp(&font_)}).On(dispatch_.Get(), DISPID_FONT, DISPATCH_PROPERTYPUT), S_OK);
   EXPECT_EQ(object_->LastCall(), "put_Font");
   // Clients that send both bits for an object assignment get the putref.
-  EXPECT_EQ(Call({Disp(&font_)}).On(dispatch_.Get(), DISPID_FONT, DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF), S_OK);
+  EXPECT_EQ(Call({Disp(&font_)}).On(dispatch_.Get(), DISPID_FONT, DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF),
+            S_OK);
   EXPECT_EQ(object_->LastCall(), "putref_Font");
 
   Call get({});
@@ -209,14 +211,24 @@ TEST_F(InvokeTest, BadCallsGetTheDocumentedErrors) {
       {"too many arguments", 13, DISPATCH_METHOD, {I4(1)}, {}, DISP_E_BADPARAMCOUNT, kNone},
       {"an argument to a get", 3, DISPATCH_PROPERTYGET, {I4(1)}, {}, DISP_E_BADPARAMCOUNT, kNone},
       {"text that is no number", 3, DISPATCH_PROPERTYPUT, {Str(u"lots")}, {}, DISP_E_TYPEMISMATCH, 0},
-      {"an object for a string", 9, DISPATCH_METHOD, {I4(1), Disp(&plain_), Bool(true), I2(1)}, {},
-       DISP_E_TYPEMISMATCH, 2},
+      {"an object for a string",
+       9,
+       DISPATCH_METHOD,
+       {I4(1), Disp(&plain_), Bool(true), I2(1)},
+       {},
+       DISP_E_TYPEMISMATCH,
+       2},
       {"a number past SHORT", 4, DISPATCH_PROPERTYPUT, {I4(40000)}, {}, DISP_E_OVERFLOW, 0},
       {"a value for a reference", 14, DISPATCH_METHOD, {I4(1)}, {}, DISP_E_TYPEMISMATCH, 0},
       {"a reference of another type", 14, DISPATCH_METHOD, {shortReference}, {}, DISP_E_TYPEMISMATCH, 0},
       {"a put's value under another name", 3, DISPATCH_PROPERTYPUT, {I4(1)}, {7}, DISP_E_PARAMNOTFOUND, 0},
-      {"a name the method lacks", 9, DISPATCH_METHOD, {I4(1), Str(u"a"), Bool(true), I2(1)}, {7},
-       DISP_E_PARAMNOTFOUND, 0},
+      {"a name the method lacks",
+       9,
+       DISPATCH_METHOD,
+       {I4(1), Str(u"a"), Bool(true), I2(1)},
+       {7},
+       DISP_E_PARAMNOTFOUND,
+       0},
       {"a hole left by named arguments", 9, DISPATCH_METHOD, {I4(1), I2(4)}, {3}, DISP_E_PARAMNOTOPTIONAL, kNone},
       {"no flags", 1, 0, {}, {}, E_INVALIDARG, kNone},
   };
@@ -241,9 +253,9 @@ TEST_F(InvokeTest, BadCallsGetTheDocumentedErrors) {
 TEST_F(InvokeTest, APutNeedsItsValueNamed) {
   VARIANT value = I4(5);
   DISPPARAMS positional{&value, nullptr, 1, 0};
-  EXPECT_EQ(dispatch_->Invoke(3, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &positional, nullptr, nullptr,
-                              nullptr),
-            DISP_E_PARAMNOTFOUND);
+  EXPECT_EQ(
+      dispatch_->Invoke(3, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &positional, nullptr, nullptr, nullptr),
+      DISP_E_PARAMNOTFOUND);
   EXPECT_NE(object_->LastCall(), "put_Count");
 }
 

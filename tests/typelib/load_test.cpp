@@ -181,8 +181,10 @@ TEST(TypeLibLoad, DamagedDataIsRefusedWithItsReason) {
   };
   for (const Case& c : cases) {
     std::vector<unsigned char> bytes = good;
-    if (c.set < 0) bytes.push_back(0);
-    else bytes[c.at] = static_cast<unsigned char>(c.set);
+    if (c.set < 0)
+      bytes.push_back(0);
+    else
+      bytes[c.at] = static_cast<unsigned char>(c.set);
     comkit::ComPtr<ITypeLib> lib;
     EXPECT_EQ(vantrel::LoadTypeLibFromMemory(bytes.data(), bytes.size(), lib.put()), c.expected) << c.what;
     EXPECT_FALSE(lib) << c.what;

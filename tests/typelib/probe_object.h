@@ -42,7 +42,9 @@ class CProbe : public comkit::ObjectRoot,
 
   const std::string& LastCall() const { return last_; }
 
-  STDMETHODIMP get_Name(BSTR* value) override { return Out("get_Name", value, SysAllocStringLen(name_.data(), static_cast<UINT>(name_.size()))); }
+  STDMETHODIMP get_Name(BSTR* value) override {
+    return Out("get_Name", value, SysAllocStringLen(name_.data(), static_cast<UINT>(name_.size())));
+  }
   STDMETHODIMP put_Name(BSTR value) override {
     last_ = "put_Name";
     name_ = vantrel::BstrView(value);

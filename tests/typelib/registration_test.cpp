@@ -101,8 +101,8 @@ TEST_F(TypeLibRegistration, VersionsAreChosenAsDocumented) {
   const struct {
     WORD major, minor;
     const char16_t* path;
-  } cases[] = {{1, 2, u"/one-two"}, {1, 0, u"/one-ten"}, {1, 3, u"/one-ten"}, {1, 5, u"/one-five"},
-               {1, 11, u"(not registered)"}, {2, 0, u"/two"}, {3, 0, u"(not registered)"}};
+  } cases[] = {{1, 2, u"/one-two"},          {1, 0, u"/one-ten"}, {1, 3, u"/one-ten"},        {1, 5, u"/one-five"},
+               {1, 11, u"(not registered)"}, {2, 0, u"/two"},     {3, 0, u"(not registered)"}};
   for (const auto& c : cases) EXPECT_EQ(PathFor(c.major, c.minor), c.path) << c.major << "." << c.minor;
 }
 

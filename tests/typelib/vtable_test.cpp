@@ -57,31 +57,39 @@ TEST(GeneratedHeader, EverySlotReachesTheMemberTheDescriptionPutThere) {
       {25, [&](IProbe* p, int s) { return CallSlot(p, s, empty); }, "put_Value"},
       {26, CallOut<INT>, "get_Tally"},
       {27, CallOut<LONG>, "get_HWND"},
-      {28, [](IProbe* p, int s) {
+      {28,
+       [](IProbe* p, int s) {
          BSTR out = nullptr;
          const HRESULT hr = CallSlot(p, s, LONG{1}, static_cast<BSTR>(nullptr), VARIANT_TRUE, SHORT{1}, &out);
          SysFreeString(out);
          return hr;
-       }, "Describe"},
-      {29, [](IProbe* p, int s) {
+       },
+       "Describe"},
+      {29,
+       [](IProbe* p, int s) {
          LONG out = 0;
          return CallSlot(p, s, LONG{1}, LONG{1}, LONG{1}, LONG{1}, LONG{1}, &out);
-       }, "Digits"},
-      {30, [&](IProbe* p, int s) {
+       },
+       "Digits"},
+      {30,
+       [&](IProbe* p, int s) {
          BSTR out = nullptr;
          const HRESULT hr = CallSlot(p, s, empty, LONG{1}, empty, static_cast<BSTR>(nullptr), SHORT{1}, &out);
          SysFreeString(out);
          return hr;
-       }, "Mix"},
+       },
+       "Mix"},
       {31, [](IProbe* p, int s) { return CallSlot(p, s, LONG{S_OK}); }, "Fail"},
       {32, [](IProbe* p, int s) { return CallSlot(p, s); }, "Reset"},
       {33, [&](IProbe* p, int s) { return CallSlot(p, s, &number); }, "Twice"},
-      {34, [&](IProbe* p, int s) {
+      {34,
+       [&](IProbe* p, int s) {
          BSTR out = nullptr;
          const HRESULT hr = CallSlot(p, s, LONG{1}, empty, &out);
          SysFreeString(out);
          return hr;
-       }, "Maybe"},
+       },
+       "Maybe"},
   };
   for (const Slot& s : slots) {
     EXPECT_EQ(s.call(probe.Get(), s.slot), S_OK) << s.member;

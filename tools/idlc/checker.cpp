@@ -29,12 +29,18 @@ struct Builtin {
 };
 // Types every description may name. Interface types stand for a pointer to them.
 const Builtin kBuiltins[] = {
-    {"BSTR", TypeCode::kBstr, {}},          {"VARIANT_BOOL", TypeCode::kBool, {}},
-    {"LONG", TypeCode::kLong, {}},          {"long", TypeCode::kLong, {}},
-    {"SHORT", TypeCode::kShort, {}},        {"short", TypeCode::kShort, {}},
-    {"int", TypeCode::kInt, {}},            {"INT", TypeCode::kInt, {}},
-    {"OLE_COLOR", TypeCode::kColor, {}},    {"VARIANT", TypeCode::kVariant, {}},
-    {"HRESULT", TypeCode::kHresult, {}},    {"void", TypeCode::kVoid, {}},
+    {"BSTR", TypeCode::kBstr, {}},
+    {"VARIANT_BOOL", TypeCode::kBool, {}},
+    {"LONG", TypeCode::kLong, {}},
+    {"long", TypeCode::kLong, {}},
+    {"SHORT", TypeCode::kShort, {}},
+    {"short", TypeCode::kShort, {}},
+    {"int", TypeCode::kInt, {}},
+    {"INT", TypeCode::kInt, {}},
+    {"OLE_COLOR", TypeCode::kColor, {}},
+    {"VARIANT", TypeCode::kVariant, {}},
+    {"HRESULT", TypeCode::kHresult, {}},
+    {"void", TypeCode::kVoid, {}},
     {"IUnknown", TypeCode::kUnknown, IID_IUnknown},
     {"IDispatch", TypeCode::kDispatch, IID_IDispatch},
     {"IFontDisp", TypeCode::kDispInterface, IID_IFontDisp},
@@ -109,7 +115,7 @@ class Checker {
       const Interface* itf = FindInterface(t.name);
       if (!itf) throw CompileError(t.where, "unknown type '" + t.name + "'");
       t.code = itf->dispinterface || itf->base == typelib::format::kBaseDispatch ? TypeCode::kDispInterface
-                                                                                  : TypeCode::kInterface;
+                                                                                 : TypeCode::kInterface;
       t.iid = *itf->uuid;
     }
     const int level = t.pointers - (IsInterfaceCode(t.code) ? 1 : 0);
@@ -148,9 +154,9 @@ class Checker {
       if (p.type.byRef) throw CompileError(p.type.where, "expected a property type without a pointer");
       p.memid = members.Add(p.name, p.where, p.id, 0);
     }
-    const std::uint16_t firstSlot = itf.dispinterface ? 0
+    const std::uint16_t firstSlot = itf.dispinterface                            ? 0
                                     : itf.base == typelib::format::kBaseDispatch ? typelib::format::kDispatchSlots
-                                                                                  : typelib::format::kUnknownSlots;
+                                                                                 : typelib::format::kUnknownSlots;
     for (std::size_t i = 0; i < itf.methods.size(); ++i) {
       Method& m = itf.methods[i];
       CheckMethod(itf, m);
@@ -197,7 +203,8 @@ class Checker {
     };
     switch (m.invokeKind) {
       case INVOKE_PROPERTYGET:
-        if (!hasRetval) throw CompileError(m.where, "expected an [out, retval] parameter last in [propget] '" + m.name + "'");
+        if (!hasRetval)
+          throw CompileError(m.where, "expected an [out, retval] parameter last in [propget] '" + m.name + "'");
         byValueInputs(inputs);
         break;
       case INVOKE_PROPERTYPUT:
@@ -209,7 +216,8 @@ class Checker {
           throw CompileError(m.params.back().type.where,
                              "expected an interface pointer as the value of [propputref] '" + m.name + "'");
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -225,22 +233,21 @@ class Checker {
       auto it = byName_.find(key);
       if (it != byName_.end()) {
         Entry& e = it->second;
-        if (e.name != name)
-          throw CompileError(where, "'" + name + "' differs from '" + e.name + "' only in case");
+        if (e.name != name) throw CompileError(where, "'" + name + "' differs from '" + e.name + "' only in case");
         if (kind == 0 || e.kinds & 0x80 || e.kinds & kind || kind == INVOKE_FUNC || (e.kinds & INVOKE_FUNC))
-          throw CompileError(where, "'" + name + "' is already declared in '" + owner_ + "' at line " +
-                                        std::to_string(e.line));
+          throw CompileError(
+              where, "'" + name + "' is already declared in '" + owner_ + "' at line " + std::to_string(e.line));
         if (id && *id != e.memid)
-          throw CompileError(where, "expected id(" + std::to_string(e.memid) + ") on '" + name +
-                                        "', as on its other accessor");
+          throw CompileError(
+              where, "expected id(" + std::to_string(e.memid) + ") on '" + name + "', as on its other accessor");
         e.kinds |= kind;
         return e.memid;
       }
       const std::int32_t memid = id ? *id : next_++;
       for (const auto& [otherKey, other] : byName_) {
         if (other.memid == memid)
-          throw CompileError(where, "DISPID " + std::to_string(memid) + " of '" + name + "' is already that of '" +
-                                        other.name + "'");
+          throw CompileError(
+              where, "DISPID " + std::to_string(memid) + " of '" + name + "' is already that of '" + other.name + "'");
       }
       byName_[key] = {name, memid, static_cast<std::uint8_t>(kind == 0 ? 0x80 : kind), where.line};
       return memid;
@@ -268,14 +275,15 @@ class Checker {
         const Interface* itf = FindInterface(m.name);
         if (!itf) throw CompileError(m.where, "unknown interface '" + m.name + "' in coclass '" + c.name + "'");
         if (itf->dispinterface != m.dispinterface)
-          throw CompileError(m.where, std::string("expected '") + (itf->dispinterface ? "dispinterface " : "interface ") +
-                                          m.name + "'");
+          throw CompileError(m.where, std::string("expected '") +
+                                          (itf->dispinterface ? "dispinterface " : "interface ") + m.name + "'");
         m.iid = *itf->uuid;
       }
       if (m.implFlags & IMPLTYPEFLAG_FDEFAULT) {
         bool& seen = (m.implFlags & IMPLTYPEFLAG_FSOURCE) ? defaultSource : defaultInterface;
-        if (seen) throw CompileError(m.where, "coclass '" + c.name + "' already has a default " +
-                                                  ((m.implFlags & IMPLTYPEFLAG_FSOURCE) ? "source interface" : "interface"));
+        if (seen)
+          throw CompileError(m.where, "coclass '" + c.name + "' already has a default " +
+                                          ((m.implFlags & IMPLTYPEFLAG_FSOURCE) ? "source interface" : "interface"));
         seen = true;
       }
     }
@@ -307,7 +315,8 @@ class Checker {
         AddInterface(e.name, e.where);
         continue;
       }
-      const auto c = std::find_if(d_.coclasses.begin(), d_.coclasses.end(), [&](const Coclass& x) { return x.name == e.name; });
+      const auto c =
+          std::find_if(d_.coclasses.begin(), d_.coclasses.end(), [&](const Coclass& x) { return x.name == e.name; });
       for (const CoclassMember& m : c->members)
         if (FindInterface(m.name)) AddInterface(m.name, m.where);
       d_.libraryTypes.push_back({true, static_cast<std::size_t>(c - d_.coclasses.begin())});

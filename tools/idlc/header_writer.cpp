@@ -11,23 +11,10 @@ namespace {
 using typelib::format::TypeCode;
 
 std::string CppType(const TypeUse& t) {
-  std::string s;
-  switch (t.code) {
-    case TypeCode::kVoid: s = "void"; break;
-    case TypeCode::kHresult: s = "HRESULT"; break;
-    case TypeCode::kBool: s = "VARIANT_BOOL"; break;
-    case TypeCode::kShort: s = "SHORT"; break;
-    // 32 bits, whatever the description's spelling: C++'s long is 64-bit here.
-    case TypeCode::kLong: s = "LONG"; break;
-    case TypeCode::kInt: s = "INT"; break;
-    case TypeCode::kColor: s = "OLE_COLOR"; break;
-    case TypeCode::kBstr: s = "BSTR"; break;
-    case TypeCode::kVariant: s = "VARIANT"; break;
-    case TypeCode::kUnknown: s = "IUnknown*"; break;
-    case TypeCode::kDispatch: s = "IDispatch*"; break;
-    case TypeCode::kInterface:
-    case TypeCode::kDispInterface: s = t.name + "*"; break;
-  }
+  // By type code; long is LONG whatever the description's spelling, since C++'s long is 64-bit here.
+  static const char* const kNames[] = {nullptr, "void",      "HRESULT", "VARIANT_BOOL", "SHORT",     "LONG",
+                                       "INT",   "OLE_COLOR", "BSTR",    "VARIANT",      "IUnknown*", "IDispatch*"};
+  std::string s = typelib::format::IsNamedInterface(t.code) ? t.name + "*" : kNames[static_cast<int>(t.code)];
   if (t.byRef) s += "*";
   return s;
 }
@@ -40,10 +27,14 @@ std::string GuidText(const GUID& g) {
 
 const char* AccessorPrefix(std::uint8_t kind) {
   switch (kind) {
-    case INVOKE_PROPERTYGET: return "get_";
-    case INVOKE_PROPERTYPUT: return "put_";
-    case INVOKE_PROPERTYPUTREF: return "putref_";
-    default: return "";
+    case INVOKE_PROPERTYGET:
+      return "get_";
+    case INVOKE_PROPERTYPUT:
+      return "put_";
+    case INVOKE_PROPERTYPUTREF:
+      return "putref_";
+    default:
+      return "";
   }
 }
 
@@ -86,8 +77,8 @@ std::string WriteHeader(const Description& d, const std::string& sourceName) {
       << "#include \"platform/typelib/stdole.h\"\n\n";
   // inline: one object per GUID across the program, so a template may take its address.
   if (d.library)
-    out << "inline constexpr GUID LIBID_" << d.library->name << " = vantrel::GuidLiteral(\"" << GuidText(*d.library->uuid)
-        << "\");\n";
+    out << "inline constexpr GUID LIBID_" << d.library->name << " = vantrel::GuidLiteral(\""
+        << GuidText(*d.library->uuid) << "\");\n";
   for (const Interface& itf : d.interfaces)
     out << "inline constexpr IID " << (itf.dispinterface ? "DIID_" : "IID_") << itf.name << " = vantrel::GuidLiteral(\""
         << GuidText(*itf.uuid) << "\");\n";

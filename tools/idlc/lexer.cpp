@@ -107,12 +107,19 @@ class Lexer {
       if (at_ >= s_.size()) Fail("expected '\"' to end the string");
       const char e = s_[at_++];
       switch (e) {
-        case 'n': t.text += '\n'; break;
-        case 't': t.text += '\t'; break;
+        case 'n':
+          t.text += '\n';
+          break;
+        case 't':
+          t.text += '\t';
+          break;
         case '\\':
         case '"':
-        case '\'': t.text += e; break;
-        default: Fail(std::string("unknown escape '\\") + e + "' in the string");
+        case '\'':
+          t.text += e;
+          break;
+        default:
+          Fail(std::string("unknown escape '\\") + e + "' in the string");
       }
     }
     return t;
@@ -130,9 +137,12 @@ std::vector<Token> Tokenize(std::string_view source, const std::string& file) { 
 
 std::string Describe(const Token& token) {
   switch (token.kind) {
-    case Token::Kind::kEnd: return "the end of the file";
-    case Token::Kind::kString: return "\"" + token.text + "\"";
-    default: return "'" + token.text + "'";
+    case Token::Kind::kEnd:
+      return "the end of the file";
+    case Token::Kind::kString:
+      return "\"" + token.text + "\"";
+    default:
+      return "'" + token.text + "'";
   }
 }
 

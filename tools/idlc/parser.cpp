@@ -13,7 +13,7 @@ namespace {
 
 // The imports that stand for the system's own interface descriptions; their declarations are
 // built into the compiler.
-const std::set<std::string> kStandardImports = {"oaidl.idl", "ocidl.idl", "objidl.idl", "unknwn.idl",
+const std::set<std::string> kStandardImports = {"oaidl.idl",  "ocidl.idl",  "objidl.idl",  "unknwn.idl",
                                                 "wtypes.idl", "oleidl.idl", "servprov.idl"};
 const std::set<std::string> kStandardLibraries = {"stdole2.tlb", "stdole32.tlb"};
 
@@ -85,18 +85,22 @@ constexpr FlagAttribute kInterfaceFlags[] = {
     {"object", 0},
 };
 constexpr FlagAttribute kCoclassFlags[] = {
-    {"control", TYPEFLAG_FCONTROL},         {"aggregatable", TYPEFLAG_FAGGREGATABLE},
-    {"appobject", TYPEFLAG_FAPPOBJECT},     {"hidden", TYPEFLAG_FHIDDEN},
-    {"licensed", TYPEFLAG_FLICENSED},       {"restricted", TYPEFLAG_FRESTRICTED},
+    {"control", TYPEFLAG_FCONTROL}, {"aggregatable", TYPEFLAG_FAGGREGATABLE}, {"appobject", TYPEFLAG_FAPPOBJECT},
+    {"hidden", TYPEFLAG_FHIDDEN},   {"licensed", TYPEFLAG_FLICENSED},         {"restricted", TYPEFLAG_FRESTRICTED},
 };
 constexpr FlagAttribute kLibraryFlags[] = {
     {"control", LIBFLAG_FCONTROL}, {"hidden", LIBFLAG_FHIDDEN}, {"restricted", LIBFLAG_FRESTRICTED}};
 constexpr FlagAttribute kMethodFlags[] = {
-    {"bindable", FUNCFLAG_FBINDABLE},       {"requestedit", FUNCFLAG_FREQUESTEDIT},
-    {"displaybind", FUNCFLAG_FDISPLAYBIND}, {"defaultbind", FUNCFLAG_FDEFAULTBIND},
-    {"hidden", FUNCFLAG_FHIDDEN},           {"restricted", FUNCFLAG_FRESTRICTED},
-    {"nonbrowsable", FUNCFLAG_FNONBROWSABLE}, {"source", FUNCFLAG_FSOURCE},
-    {"immediatebind", FUNCFLAG_FIMMEDIATEBIND}, {"defaultcollelem", FUNCFLAG_FDEFAULTCOLLELEM},
+    {"bindable", FUNCFLAG_FBINDABLE},
+    {"requestedit", FUNCFLAG_FREQUESTEDIT},
+    {"displaybind", FUNCFLAG_FDISPLAYBIND},
+    {"defaultbind", FUNCFLAG_FDEFAULTBIND},
+    {"hidden", FUNCFLAG_FHIDDEN},
+    {"restricted", FUNCFLAG_FRESTRICTED},
+    {"nonbrowsable", FUNCFLAG_FNONBROWSABLE},
+    {"source", FUNCFLAG_FSOURCE},
+    {"immediatebind", FUNCFLAG_FIMMEDIATEBIND},
+    {"defaultcollelem", FUNCFLAG_FDEFAULTCOLLELEM},
     {"uidefault", FUNCFLAG_FUIDEFAULT},
 };
 // VARFLAG_FREADONLY, VARFLAG_FBINDABLE, VARFLAG_FHIDDEN.
@@ -173,8 +177,8 @@ class Parser {
       const Location where = Here();
       const std::string name = ExpectString("a file name after 'import'");
       if (!kStandardImports.count(name))
-        throw CompileError(where, "expected one of the standard imports (oaidl.idl, ocidl.idl, ...), found \"" +
-                                      name + "\"");
+        throw CompileError(where,
+                           "expected one of the standard imports (oaidl.idl, ocidl.idl, ...), found \"" + name + "\"");
     } while (AcceptPunct(","));
     ExpectPunct(";", "after the import");
   }
@@ -227,7 +231,9 @@ class Parser {
     if (t.kind != Token::Kind::kUuid && t.kind != Token::Kind::kString)
       throw CompileError(a.where, "expected a GUID in uuid(...)");
     const auto g = ParseGuid(std::string_view("{" + text + "}"));
-    if (!g) throw CompileError(a.where, "expected a GUID of the form 12345678-1234-1234-1234-123456789ABC, found '" + text + "'");
+    if (!g)
+      throw CompileError(a.where,
+                         "expected a GUID of the form 12345678-1234-1234-1234-123456789ABC, found '" + text + "'");
     return *g;
   }
 
@@ -252,7 +258,8 @@ class Parser {
     if (a.args.size() == 1 && a.args[0].kind == Token::Kind::kIdentifier) {
       for (const NamedId& n : kNamedIds)
         if (a.args[0].text == n.name) return n.value;
-      throw CompileError(a.where, "expected a number or a stock DISPID name in id(...), found '" + a.args[0].text + "'");
+      throw CompileError(a.where,
+                         "expected a number or a stock DISPID name in id(...), found '" + a.args[0].text + "'");
     }
     bool negative = false;
     std::size_t i = 0;
@@ -293,11 +300,16 @@ class Parser {
     lib.where = Here();
     Next();
     for (const Attribute& a : attrs) {
-      if (a.name == "uuid") lib.uuid = UuidArgument(a);
-      else if (a.name == "version") VersionArgument(a, lib.major, lib.minor);
-      else if (a.name == "helpstring") lib.help = StringArgument(a);
-      else if (a.name == "lcid") lib.lcid = ParseUnsigned(a, OneArgument(a).text);
-      else if (!ApplyFlag(a, kLibraryFlags, lib.libFlags) && !kIgnored.count(a.name)) UnknownAttribute(a, "a library");
+      if (a.name == "uuid")
+        lib.uuid = UuidArgument(a);
+      else if (a.name == "version")
+        VersionArgument(a, lib.major, lib.minor);
+      else if (a.name == "helpstring")
+        lib.help = StringArgument(a);
+      else if (a.name == "lcid")
+        lib.lcid = ParseUnsigned(a, OneArgument(a).text);
+      else if (!ApplyFlag(a, kLibraryFlags, lib.libFlags) && !kIgnored.count(a.name))
+        UnknownAttribute(a, "a library");
     }
     lib.name = ExpectIdentifier("the library's name");
     ExpectPunct("{", "to open the library block");
@@ -332,14 +344,17 @@ class Parser {
       itf.dispinterface = disp;
       itf.name = ExpectIdentifier(disp ? "the dispinterface's name" : "the interface's name");
       if (AcceptPunct(";")) {
-        if (!attrs.empty()) throw CompileError(attrs[0].where, "expected no attributes on a declaration without a body");
+        if (!attrs.empty())
+          throw CompileError(attrs[0].where, "expected no attributes on a declaration without a body");
         // Outside the library a declaration only announces a name, which resolution does not need.
         if (lib) lib->entries.push_back({LibraryEntry::What::kInterface, itf.name, where});
         return;
       }
       ApplyInterfaceAttributes(itf, attrs);
-      if (disp) ParseDispInterfaceBody(itf);
-      else ParseInterfaceBody(itf);
+      if (disp)
+        ParseDispInterfaceBody(itf);
+      else
+        ParseInterfaceBody(itf);
       if (lib) lib->entries.push_back({LibraryEntry::What::kInterface, itf.name, where});
       d.interfaces.push_back(std::move(itf));
       return;
@@ -359,9 +374,12 @@ class Parser {
 
   static void ApplyInterfaceAttributes(Interface& itf, const std::vector<Attribute>& attrs) {
     for (const Attribute& a : attrs) {
-      if (a.name == "uuid") itf.uuid = UuidArgument(a);
-      else if (a.name == "helpstring") itf.help = StringArgument(a);
-      else if (a.name == "version") VersionArgument(a, itf.major, itf.minor);
+      if (a.name == "uuid")
+        itf.uuid = UuidArgument(a);
+      else if (a.name == "helpstring")
+        itf.help = StringArgument(a);
+      else if (a.name == "version")
+        VersionArgument(a, itf.major, itf.minor);
       else if (!ApplyFlag(a, kInterfaceFlags, itf.typeFlags) && !kIgnored.count(a.name))
         UnknownAttribute(a, itf.dispinterface ? "a dispinterface" : "an interface");
     }
@@ -414,12 +432,18 @@ class Parser {
     m.name = ExpectIdentifier("the method's name");
     int accessors = 0;
     for (const Attribute& a : attrs) {
-      if (a.name == "id") m.id = IdArgument(a);
-      else if (a.name == "helpstring") m.help = StringArgument(a);
-      else if (a.name == "propget") m.invokeKind = INVOKE_PROPERTYGET, ++accessors;
-      else if (a.name == "propput") m.invokeKind = INVOKE_PROPERTYPUT, ++accessors;
-      else if (a.name == "propputref") m.invokeKind = INVOKE_PROPERTYPUTREF, ++accessors;
-      else if (!ApplyFlag(a, kMethodFlags, m.funcFlags) && !kIgnored.count(a.name)) UnknownAttribute(a, "a method");
+      if (a.name == "id")
+        m.id = IdArgument(a);
+      else if (a.name == "helpstring")
+        m.help = StringArgument(a);
+      else if (a.name == "propget")
+        m.invokeKind = INVOKE_PROPERTYGET, ++accessors;
+      else if (a.name == "propput")
+        m.invokeKind = INVOKE_PROPERTYPUT, ++accessors;
+      else if (a.name == "propputref")
+        m.invokeKind = INVOKE_PROPERTYPUTREF, ++accessors;
+      else if (!ApplyFlag(a, kMethodFlags, m.funcFlags) && !kIgnored.count(a.name))
+        UnknownAttribute(a, "a method");
       if (accessors > 1) throw CompileError(a.where, "expected one of propget, propput and propputref, not several");
     }
     ExpectPunct("(", "after the method's name");
@@ -453,9 +477,12 @@ class Parser {
     Property p;
     const std::vector<Attribute> attrs = ParseAttributes();
     for (const Attribute& a : attrs) {
-      if (a.name == "id") p.id = IdArgument(a);
-      else if (a.name == "helpstring") p.help = StringArgument(a);
-      else if (!ApplyFlag(a, kPropertyFlags, p.varFlags)) UnknownAttribute(a, "a property");
+      if (a.name == "id")
+        p.id = IdArgument(a);
+      else if (a.name == "helpstring")
+        p.help = StringArgument(a);
+      else if (!ApplyFlag(a, kPropertyFlags, p.varFlags))
+        UnknownAttribute(a, "a property");
     }
     p.type = ParseType("a property type");
     p.where = Here();
@@ -468,11 +495,16 @@ class Parser {
     Coclass c;
     c.typeFlags = TYPEFLAG_FCANCREATE;
     for (const Attribute& a : attrs) {
-      if (a.name == "uuid") c.uuid = UuidArgument(a);
-      else if (a.name == "helpstring") c.help = StringArgument(a);
-      else if (a.name == "version") VersionArgument(a, c.major, c.minor);
-      else if (a.name == "noncreatable") c.typeFlags &= static_cast<std::uint16_t>(~TYPEFLAG_FCANCREATE);
-      else if (!ApplyFlag(a, kCoclassFlags, c.typeFlags) && !kIgnored.count(a.name)) UnknownAttribute(a, "a coclass");
+      if (a.name == "uuid")
+        c.uuid = UuidArgument(a);
+      else if (a.name == "helpstring")
+        c.help = StringArgument(a);
+      else if (a.name == "version")
+        VersionArgument(a, c.major, c.minor);
+      else if (a.name == "noncreatable")
+        c.typeFlags &= static_cast<std::uint16_t>(~TYPEFLAG_FCANCREATE);
+      else if (!ApplyFlag(a, kCoclassFlags, c.typeFlags) && !kIgnored.count(a.name))
+        UnknownAttribute(a, "a coclass");
     }
     c.name = ExpectIdentifier("the coclass's name");
     ExpectPunct("{", "to open the coclass's body");

@@ -122,8 +122,10 @@ std::string WriteTypeLib(const Description& d) {
   b.Str(lib.help, lib.where);
   b.U16(static_cast<std::uint16_t>(d.libraryTypes.size()));
   for (const TypeEntry& e : d.libraryTypes) {
-    if (e.coclass) WriteCoclass(b, d.coclasses[e.index]);
-    else WriteInterface(b, d.interfaces[e.index]);
+    if (e.coclass)
+      WriteCoclass(b, d.coclasses[e.index]);
+    else
+      WriteInterface(b, d.interfaces[e.index]);
   }
   std::string bytes = b.Take();
   if (bytes.size() > fmt::kMaxFileBytes) throw CompileError(lib.where, "the type library would exceed 1 MiB");
