@@ -6,9 +6,12 @@ namespace vantrel::sidebar {
 
 namespace {
 
-std::u16string Text(HRESULT hr, BSTR text) {
-  UniqueBstr owned(text);
-  return SUCCEEDED(hr) ? std::u16string(owned.view()) : std::u16string();
+// A text getter's answer; empty when it fails.
+template <class Getter>
+std::u16string Text(Getter get) {
+  UniqueBstr text;
+  const HRESULT hr = get(text.put());
+  return SUCCEEDED(hr) ? std::u16string(text.view()) : std::u16string();
 }
 
 // The host's own drawing of a row: its two lines, one above the other, cut with an ellipsis.
@@ -58,8 +61,7 @@ PanelView ReadPanel(const PluginInstance& instance, long state, int width) {
   view.state = state;
   IPanelHost* panel = instance.PanelHost();
   if (panel == nullptr) return view;
-  BSTR title = nullptr;
-  view.title = Text(panel->GetTitle(&title), title);
+  view.title = Text([&](BSTR* out) { return panel->GetTitle(out); });
   long count = 0;
   instance.Panel()->GetItemCount(&count);
   for (long i = 0; i < count; ++i) {
@@ -68,14 +70,10 @@ PanelView ReadPanel(const PluginInstance& instance, long state, int width) {
     RowView row;
     handle->GetItemId(&row.id);
     if (auto item = handle.As<IPanelItem>()) {
-      BSTR text = nullptr;
-      row.titleLine = Text(item->GetTitleLine(&text), text);
-      text = nullptr;
-      row.valueLine = Text(item->GetValueLine(&text), text);
-      text = nullptr;
-      row.longName = Text(item->GetLongName(&text), text);
-      text = nullptr;
-      row.origin = Text(item->GetOrigin(&text), text);
+      row.titleLine = Text([&](BSTR* out) { return item->GetTitleLine(out); });
+      row.valueLine = Text([&](BSTR* out) { return item->GetValueLine(out); });
+      row.longName = Text([&](BSTR* out) { return item->GetLongName(out); });
+      row.origin = Text([&](BSTR* out) { return item->GetOrigin(out); });
     }
     row.handler = handle.As<IPanelItemHandler>();
     row.drawn = DrawRow(row.handler.Get(), row, width, kRowHeight);

@@ -270,6 +270,8 @@ void Runner::ChooseMenuEntry(int number) {
 }
 
 void Runner::OnKey(WPARAM key) {
+  // Keys act on the rows as shown; a change not yet drawn is drawn first.
+  if (changed_) Redraw();
   if (menu_) {
     if (key >= '1' && key <= '9') ChooseMenuEntry(static_cast<int>(key - '0'));
     else {
