@@ -14,10 +14,18 @@ namespace panel_test {
 namespace {
 
 // Points the process's quote site, read once on first use, at a socket that takes connections
-// and never answers: rows see a connected fetcher and the test's own quotes.
+// and never answers: rows see a connected fetcher and the test's own quotes. The offline tests
+// get a port that refuses every connection instead.
 struct SiteForTheTests {
+#ifdef PANEL_TEST_OFFLINE
+  SiteForTheTests() {
+    const std::string address = std::optional<ListeningSite>(std::in_place)->Address();  // closed again at once
+    setenv("VANTREL_QUOTE_SITE", address.c_str(), 1);
+  }
+#else
   SiteForTheTests() { setenv("VANTREL_QUOTE_SITE", site.Address().c_str(), 1); }
   ListeningSite site;
+#endif
 };
 const SiteForTheTests siteForTheTests;
 
