@@ -14,14 +14,16 @@ std::u16string Text(Getter get) {
   return SUCCEEDED(hr) ? std::u16string(text.view()) : std::u16string();
 }
 
-// The host's own drawing of a row: its two lines, one above the other, cut with an ellipsis.
+// The host's own drawing of a row: its title line, and its value line to the right of it.
 void DrawLines(HDC dc, const RowView& lines, int width, int height) {
-  RECT top{2, 0, width - 2, height / 2 + 1};
-  RECT bottom{2, height / 2, width - 2, height};
-  DrawTextW(dc, lines.titleLine.c_str(), static_cast<int>(lines.titleLine.size()), &top,
-            DT_SINGLELINE | DT_END_ELLIPSIS);
-  DrawTextW(dc, lines.valueLine.c_str(), static_cast<int>(lines.valueLine.size()), &bottom,
-            DT_SINGLELINE | DT_END_ELLIPSIS);
+  RECT line{2, 0, width - 2, height};
+  DrawTextW(dc, lines.valueLine.c_str(), static_cast<int>(lines.valueLine.size()), &line,
+            DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+  RECT calc = line;
+  DrawTextW(dc, lines.valueLine.c_str(), static_cast<int>(lines.valueLine.size()), &calc, DT_SINGLELINE | DT_CALCRECT);
+  line.right -= (calc.right - calc.left) + 6;
+  DrawTextW(dc, lines.titleLine.c_str(), static_cast<int>(lines.titleLine.size()), &line,
+            DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
 }
 
 }  // namespace
