@@ -2,6 +2,7 @@
 // them (reversed; a put's value named DISPID_PROPERTYPUT), and what came back.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>

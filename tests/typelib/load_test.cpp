@@ -125,6 +125,12 @@ TEST(TypeLibLoad, MembersHaveTheirHelpStrings) {
   EXPECT_EQ(Utf8(doc.get()), "method Describe");
   EXPECT_EQ(info->GetDocumentation(4242, name.put(), nullptr, nullptr, nullptr), TYPE_E_ELEMENTNOTFOUND);
 
+  // Text outside ASCII comes back as the description wrote it.
+  comkit::ComPtr<ITypeInfo> helper;
+  ASSERT_EQ(lib->GetTypeInfoOfGuid(IID_IProbeHelper, helper.put()), S_OK);
+  ASSERT_EQ(helper->GetDocumentation(MEMBERID_NIL, nullptr, doc.put(), nullptr, nullptr), S_OK);
+  EXPECT_EQ(std::u16string(doc.view()), u"Helper \u00B7 pings \u00B11");
+
   comkit::ComPtr<ITypeLib> containing;
   UINT index = 99;
   ASSERT_EQ(info->GetContainingTypeLib(containing.put(), &index), S_OK);
