@@ -47,12 +47,12 @@ class CVantrelPlugin : public comkit::ObjectRoot,
     return comkit::InterfaceTable<CVantrelPlugin>()
         .Entry<IVantrelPlugin>(IID_IVantrelPlugin)
         .Entry<IDispatch, IVantrelPlugin>(IID_IDispatch)
-        .Entry<IObjectWithSite>()
+        .Entry<IObjectWithSite>(IID_IObjectWithSite)
         .Entry<sb::IPanelNotify>(sb::IID_IPanelNotify)
         .Entry<IPersistStreamInit>()
-        .Entry<ISpecifyPropertyPages>()
+        .Entry<ISpecifyPropertyPages>(IID_ISpecifyPropertyPages)
         .Entry<IPersist, IPersistStreamInit>()
-        .Entry<IContextMenu>()
+        .Entry<IContextMenu>(IID_IContextMenu)
         .AggregateBlind(&CVantrelPlugin::panelService_);
   }
   static constexpr auto Properties() {

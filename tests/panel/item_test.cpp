@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"falling", 84.12, -0.35, -0.42, 0, "IBM:US - Intl Business Machines", "84.12   -0.35(-0.42%)"},
         LinesCase{"notAvailable", 84.12, 0.35, 0.42, 0x006, "IBM:US - Intl Business Machines", "84.12   N.A.(N.A.)"},
         LinesCase{"noPriceYet", 0, 0, 0, 0, "IBM:US retrieving data...", "0.00   +0.00(+0.00%)"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& test) { return std::string(test.param.what); });
 
 TEST_F(ItemTest, PopulatesInTheHostsOrderWithSiteTimeStyleAndMode) {
   Plugin plugin = Showing(u"IBM:US");
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                                DT_END_ELLIPSIS | DT_RIGHT,
                                RGB(1, 2, 3)},
                       DrawCase{"narrow", 60, 1.0, {{"IBM:US", {0, 0, 61, 0}}}, DT_END_ELLIPSIS, RGB(1, 2, 3)}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& test) { return std::string(test.param.what); });
 
 TEST_F(ItemTest, NoPriceYetDrawsTheStatusOverTheWholeRow) {
   Plugin plugin = Showing(u"IBM:US");

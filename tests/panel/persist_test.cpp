@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"lengthBeyondStream", WithLength(200, {'A', 0, 0, 0}), E_FAIL},
                       DamagedCase{"lengthBeyondOneMiB", WithLength((1u << 20) + 2, Bytes((1u << 20) + 2, 0)), E_FAIL},
                       DamagedCase{"lastCharacterNotNul", WithLength(4, {'A', 0, 'B', 0}), E_FAIL}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& test) { return std::string(test.param.what); });
 
 TEST_F(PersistTest, DamageAfterTheFlagKeepsTheFlagThatWasRead) {
   Plugin plugin = MakePlugin();
