@@ -206,6 +206,11 @@ Bytes MakeGif(const GifSpec& spec) {
                                     frame.indices.begin() + (y + 1) * frame.width);
       if (EGifPutLine(gif, row.data(), frame.width) == GIF_ERROR) fail("line");
     }
+    // giflib keeps a copy of a local colour table, which the next image without one forgets.
+    if (gif->Image.ColorMap != nullptr) {
+      GifFreeMapObject(gif->Image.ColorMap);
+      gif->Image.ColorMap = nullptr;
+    }
   }
   if (EGifCloseFile(gif, &error) == GIF_ERROR) throw std::runtime_error("close");
   return out;
