@@ -237,6 +237,17 @@ TEST(Picture, RenderRefusesAnEmptyRectangleOrNoDc) {
   EXPECT_EQ(canvas.CountOther(RECT{0, 0, 4, 3}, kBackground), 0);
 }
 
+TEST(Picture, FarOffRectanglesDrawNothing) {
+  ComPtr<IPicture> picture;
+  ASSERT_EQ(LoadPicture(ArrowGif(), picture), S_OK);
+  Canvas canvas(4, 3, kBackground);
+  constexpr LONG kFar = 0x7FFFFFF0;
+  EXPECT_EQ(picture->Render(canvas.dc(), kFar, 0, 100, 3, 0, 79, 106, -79, nullptr), S_OK);
+  EXPECT_EQ(picture->Render(canvas.dc(), -kFar, -kFar, -100, -100, 0, 79, 106, -79, nullptr), S_OK);
+  EXPECT_EQ(picture->Render(canvas.dc(), 0, 0, 4, 3, kFar, -kFar, kFar, -kFar - 16, nullptr), S_OK);
+  EXPECT_EQ(canvas.CountOther(RECT{0, 0, 4, 3}, kBackground), 0);
+}
+
 // Pictures over the caller's handles.
 
 HICON BlueIconWithClearCorner() {

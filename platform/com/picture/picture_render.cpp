@@ -36,8 +36,8 @@ STDMETHODIMP PictureObject::Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE
 
   // HIMETRIC y runs up from the bottom edge: row = (height - y) in pixels from the top.
   const double hmWidth = HimetricWidth(), hmHeight = HimetricHeight();
-  const double sx = xSrc * source.width / hmWidth, sw = cxSrc * source.width / hmWidth;
-  const double sy = (hmHeight - ySrc) * source.height / hmHeight, sh = -cySrc * source.height / hmHeight;
+  const double sx = double{xSrc} * source.width / hmWidth, sw = double{cxSrc} * source.width / hmWidth;
+  const double sy = (hmHeight - ySrc) * source.height / hmHeight, sh = -double{cySrc} * source.height / hmHeight;
   return gdi::BlendPixels(dc, x, y, cx, cy, source, sx, sy, sw, sh) ? S_OK : E_FAIL;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/gdi/dc.h"
@@ -49,8 +50,12 @@ bool BlendPixels(HDC dc, int x, int y, int cx, int cy, const PixelSource& source
   const int region = GetClipBox(dc, &clip);
   if (region == ERROR) return false;
   if (cx == 0 || cy == 0 || sw == 0 || sh == 0 || region == NULLREGION || source.pixels == nullptr) return true;
-  const RECT visible{std::max<LONG>(std::min(x, x + cx), clip.left), std::max<LONG>(std::min(y, y + cy), clip.top),
-                     std::min<LONG>(std::max(x, x + cx), clip.right), std::min<LONG>(std::max(y, y + cy), clip.bottom)};
+  // In 64 bits: a far-off rectangle of the caller's may not fit 32.
+  const std::int64_t x0 = x, y0 = y, x1 = x0 + cx, y1 = y0 + cy;
+  const RECT visible{static_cast<LONG>(std::max<std::int64_t>(std::min(x0, x1), clip.left)),
+                     static_cast<LONG>(std::max<std::int64_t>(std::min(y0, y1), clip.top)),
+                     static_cast<LONG>(std::min<std::int64_t>(std::max(x0, x1), clip.right)),
+                     static_cast<LONG>(std::min<std::int64_t>(std::max(y0, y1), clip.bottom))};
   if (visible.right <= visible.left || visible.bottom <= visible.top) return true;
   const int width = visible.right - visible.left, height = visible.bottom - visible.top;
 
