@@ -1,19 +1,36 @@
 #include "plugin/panel/panel_icons.h"
 
+#include "platform/com/picture/picture.h"
+#include "platform/comkit/com_ptr.h"
+#include "platform/gdi/icon/icon.h"
 #include "platform/res/resources.h"
 #include "plugin/res/resource_ids.h"
 
 namespace vantrel::panel {
 
-// The platform cannot yet turn an icon into a picture (OleCreatePictureIndirect with
-// PICTYPE_ICON), so the step fails as it does for a missing icon: the panel keeps the host's own
-// icons. The resources are checked all the same, so a library built without them is noticed.
-HRESULT PutPanelIcons(sidebar::IPanel& /*panel*/) {
-  const HINSTANCE module = res::ThisModule();
-  if (FindResourceW(module, MAKEINTRESOURCEW(IDI_PANEL_SMALL), RT_GROUP_ICON) == nullptr ||
-      FindResourceW(module, MAKEINTRESOURCEW(IDI_PANEL_LARGE), RT_GROUP_ICON) == nullptr)
+namespace {
+
+// An OLE picture of one icon resource. LoadIconW hands out the module's shared icon, so the
+// picture must not destroy it.
+HRESULT MakeIconPicture(UINT id, comkit::ComPtr<IPicture>& picture) {
+  HICON icon = LoadIconW(res::ThisModule(), MAKEINTRESOURCEW(id));
+  if (icon == nullptr) return E_FAIL;
+  PICTDESC description{};
+  description.cbSizeofstruct = sizeof description;
+  description.picType = PICTYPE_ICON;
+  description.icon.hicon = icon;
+  return SUCCEEDED(OleCreatePictureIndirect(&description, IID_IPicture, FALSE, picture.put_void())) ? S_OK : E_FAIL;
+}
+
+}  // namespace
+
+HRESULT PutPanelIcons(sidebar::IPanel& panel) {
+  comkit::ComPtr<IPicture> small;
+  comkit::ComPtr<IPicture> large;
+  if (FAILED(MakeIconPicture(IDI_PANEL_SMALL, small)) || FAILED(MakeIconPicture(IDI_PANEL_LARGE, large)))
     return E_FAIL;
-  return E_FAIL;
+  panel.PutIcons(small.Get(), large.Get());
+  return S_OK;
 }
 
 }  // namespace vantrel::panel

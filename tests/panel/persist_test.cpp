@@ -82,7 +82,8 @@ TEST_P(DamagedStreamTest, FailsWithAnEmptyListAndStillSetsUpThePanel) {
   EXPECT_EQ(plugin->Load(stream.Get()), GetParam().expected);
   EXPECT_EQ(Currencies(plugin), u"");
   Pump();
-  EXPECT_EQ(Calls().Named("PutOptions").size(), 1u) << "set-up ran on WM_APP + 1";
+  EXPECT_EQ(Calls().Named("PutOptions"), (std::vector<std::string>{"PutOptions(0,0)", "PutOptions(0,9)"}))
+      << "set-up ran on WM_APP + 1";
   EXPECT_TRUE(Calls().Named("InsertItem").empty());
 }
 

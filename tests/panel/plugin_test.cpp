@@ -19,17 +19,20 @@ class PluginTest : public PanelTest {
   }
 };
 
-TEST_F(PluginTest, InitNewSetsUpThePanelUntilTheIconsThatCannotBeMadeYet) {
+TEST_F(PluginTest, InitNewSetsUpTheWholePanelInOrder) {
   Plugin plugin = MakePlugin();
-  // Pictures of icons are not available on this platform yet: the set-up stops after the
-  // options and the about text, as it does for a missing icon.
-  EXPECT_EQ(plugin->InitNew(), E_FAIL);
-  ASSERT_GE(Calls().calls.size(), 2u);
+  EXPECT_EQ(plugin->InitNew(), S_OK);
+  ASSERT_EQ(Calls().calls.size(), 6u);
   EXPECT_EQ(Calls().calls[0], "PutOptions(0,0)");
   EXPECT_EQ(Calls().calls[1].rfind("PutAbout(Tarvane Rovad Vadudaz Plugin\nWatch worldwide", 0), 0u);
   EXPECT_NE(Calls().calls[1].find("retrieved directly from " + std::string(getenv("VANTREL_QUOTE_SITE")) +
                                   ", typically delayed"),
             std::string::npos);
+  EXPECT_EQ(Calls().calls[2], "PutIcons(small,large)");
+  EXPECT_EQ(Calls().calls[3], "PutTitle(Tarvane Rovad Vadudaz)");
+  EXPECT_EQ(Calls().calls[4], "PutOptions(0,9)");
+  EXPECT_EQ(Calls().calls[5], "ClearItems()");
+  EXPECT_TRUE(Rows().empty());
   EXPECT_EQ(plugin->IsDirty(), S_OK);
 }
 
