@@ -48,21 +48,8 @@ std::unique_ptr<PluginInstance> PluginInstance::Start(const InstanceRecord& reco
     return nullptr;
   }
 
-  auto persist = instance->plugin_.As<IPersistStreamInit>();
-  if (persist) {
-    if (record.settings.empty()) {
-      hr = persist->InitNew();
-    } else {
-      comkit::ComPtr<IStream> stream = StreamOver(record.settings, hr);
-      if (stream) hr = persist->Load(stream.Get());
-    }
-    if (FAILED(hr)) {
-      error = record.name + ": the plug-in refused its settings: " + DescribeHresult(hr);
-      instance->Stop();
-      return nullptr;
-    }
-  }
-
+  // Site and panel service come first: a plug-in sets its panel up while it takes its settings,
+  // and it can only do that once the panel service exists.
   instance->site_ = comkit::MakeObject<CInstanceSite>(&owner);
   if (!instance->site_) {
     error = record.name + ": out of memory";
@@ -81,6 +68,21 @@ std::unique_ptr<PluginInstance> PluginInstance::Start(const InstanceRecord& reco
     return nullptr;
   }
   instance->panelHost_->SetObserver(static_cast<IPanelObserver*>(instance->site_.Get()));
+
+  // A plug-in that cannot take its stored settings starts from what it could read, as its
+  // contract says; the host keeps running it and says so once.
+  if (auto persist = instance->plugin_.As<IPersistStreamInit>()) {
+    if (record.settings.empty()) {
+      hr = persist->InitNew();
+    } else {
+      comkit::ComPtr<IStream> stream = StreamOver(record.settings, hr);
+      if (stream) hr = persist->Load(stream.Get());
+    }
+    if (FAILED(hr)) {
+      std::fprintf(stderr, "sidebar: %s: the plug-in did not take its settings: %s\n", record.name.c_str(),
+                   DescribeHresult(hr).c_str());
+    }
+  }
   return instance;
 }
 
