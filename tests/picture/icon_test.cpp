@@ -89,6 +89,12 @@ TEST(IconResources, SharedIconsAreOneHandleThatDestroyLeavesAlone) {
   EXPECT_TRUE(DestroyIcon(first));
   EXPECT_EQ(Look(first).width, 32);
 
+  // Shared at its own size is another image than shared at the system's: the small icon shows it.
+  HICON ownSize = static_cast<HICON>(LoadImageW(Self(), MAKEINTRESOURCEW(kSmallIcon), IMAGE_ICON, 0, 0, LR_SHARED));
+  HICON systemSize = LoadIconW(Self(), MAKEINTRESOURCEW(kSmallIcon));
+  EXPECT_EQ(Look(ownSize).width, 16);
+  EXPECT_EQ(Look(systemSize).width, 32);
+
   HICON own = static_cast<HICON>(LoadImageW(Self(), MAKEINTRESOURCEW(kThreeSizesIcon), IMAGE_ICON, 32, 32, 0));
   EXPECT_NE(own, first);
   EXPECT_TRUE(DestroyIcon(own));

@@ -72,8 +72,9 @@ HANDLE LoadIconResource(HINSTANCE module, LPCWSTR name, int cx, int cy, UINT fla
 }
 
 // Shared images, by module, type, name (an ordinal, or the name upper-cased in the ASCII range
-// as resource names compare), size asked for and kind of bitmap.
-using SharedKey = std::tuple<HINSTANCE, UINT, WORD, std::u16string, int, int, bool>;
+// as resource names compare), size asked for and the flags that change what is made.
+using SharedKey = std::tuple<HINSTANCE, UINT, WORD, std::u16string, int, int, UINT>;
+constexpr UINT kShapingFlags = LR_DEFAULTSIZE | LR_CREATEDIBSECTION;
 
 struct SharedImages {
   std::mutex mutex;
@@ -92,7 +93,7 @@ SharedKey KeyOf(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT 
   } else {
     for (LPCWSTR c = name; *c != 0; ++c) text.push_back(*c >= u'a' && *c <= u'z' ? static_cast<char16_t>(*c - 32) : *c);
   }
-  return SharedKey{module, type, ordinal, std::move(text), cx, cy, (flags & LR_CREATEDIBSECTION) != 0};
+  return SharedKey{module, type, ordinal, std::move(text), cx, cy, flags & kShapingFlags};
 }
 
 bool StillAlive(HANDLE handle, UINT type) {
