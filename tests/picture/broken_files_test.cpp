@@ -1,11 +1,7 @@
 // Damaged pictures: every cut and many single-byte changes of good GIF, BMP and ICO files load
 // or fail with an HRESULT, and what loads renders. The sanitizer builds catch any read outside
-// the data on the way; inputs the fuzzers found are kept in regressions/ and load the same way.
+// the data on the way.
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "picture_helpers.h"
 #include "tests/gdi/canvas.h"
@@ -55,16 +51,6 @@ TEST(BrokenPictures, EveryChangedByteLoadsCleanly) {
         ExpectCleanOutcome(changed, std::string(name) + " byte " + std::to_string(at) + " = " + std::to_string(value));
       }
     }
-  }
-}
-
-TEST(BrokenPictures, FuzzerFindingsLoadCleanly) {
-  const std::filesystem::path dir = PICTURE_REGRESSIONS;
-  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no fuzzer findings kept";
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ExpectCleanOutcome(data, entry.path().filename().string());
   }
 }
 

@@ -36,8 +36,11 @@ STDMETHODIMP PictureObject::Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE
 
   // HIMETRIC y runs up from the bottom edge: row = (height - y) in pixels from the top.
   const double hmWidth = HimetricWidth(), hmHeight = HimetricHeight();
-  const double sx = double{xSrc} * source.width / hmWidth, sw = double{cxSrc} * source.width / hmWidth;
-  const double sy = (hmHeight - ySrc) * source.height / hmHeight, sh = -double{cySrc} * source.height / hmHeight;
+  // Multiplied before divided, so the whole picture maps to exactly its pixels.
+  const double sx = static_cast<double>(xSrc) * source.width / hmWidth;
+  const double sw = static_cast<double>(cxSrc) * source.width / hmWidth;
+  const double sy = (hmHeight - ySrc) * source.height / hmHeight;
+  const double sh = -static_cast<double>(cySrc) * source.height / hmHeight;
   return gdi::BlendPixels(dc, x, y, cx, cy, source, sx, sy, sw, sh) ? S_OK : E_FAIL;
 }
 

@@ -12,8 +12,9 @@
 // CreateIconIndirect stay the caller's, and GetIconInfo hands out new ones. A group's image is
 // chosen by image::NearestIcon; an icon asked for at another size than its image's is scaled by
 // nearest pixel when it is made.
-// LR_SHARED: one handle per module, resource, type and size, kept for the process; DestroyIcon
-// leaves a shared icon alone (TRUE). A shared bitmap that the caller has deleted is loaded again.
+// LR_SHARED: one handle per module, resource, type, size and LR_DEFAULTSIZE/LR_CREATEDIBSECTION,
+// kept for the process; DestroyIcon leaves a shared icon alone (TRUE). A shared bitmap that the
+// caller has deleted is loaded again.
 // A null module in LoadIcon or LoadImage means the system's images, of which there are none.
 // Leaves out: cursors from resources (IMAGE_CURSOR, RT_GROUP_CURSOR), animated icons,
 // LR_LOADFROMFILE, LR_MONOCHROME and the colour-mapping flags (accepted, no effect), PNG icon
