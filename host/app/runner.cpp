@@ -172,6 +172,7 @@ void Runner::Redraw() {
     TerminalFrame frame;
     frame.ansi = isatty(STDOUT_FILENO) != 0;
     frame.columns = TerminalColumns();
+    frame.pixelWidth = options_.width;
     frame.selected = selected_;
     frame.footer = footer_;
     std::string text = RenderTerminal(views_, frame);

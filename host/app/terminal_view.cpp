@@ -24,7 +24,7 @@ std::u16string Fit(std::u16string text, int width) {
 
 }  // namespace
 
-std::string RowLine(const DrawnRow& row, const RowView& lines, int columns, bool ansi) {
+std::string RowLine(const DrawnRow& row, const RowView& lines, int columns, int pixels, bool ansi) {
   if (!row.drawnByPlugin) {
     std::u16string text = lines.titleLine;
     if (!lines.valueLine.empty()) text += u"  " + lines.valueLine;
@@ -33,9 +33,13 @@ std::string RowLine(const DrawnRow& row, const RowView& lines, int columns, bool
   // Cells of the line, each with its colour (black: the terminal's own).
   std::u16string cells(static_cast<std::size_t>(columns), u' ');
   std::vector<COLORREF> colours(static_cast<std::size_t>(columns), 0);
+  // The row keeps the layout its plug-in chose for its pixel width, however wide the terminal.
+  const auto toColumn = [&](LONG x) {
+    return pixels > 0 ? static_cast<int>(static_cast<long long>(x) * columns / pixels) : static_cast<int>(x);
+  };
   for (const DrawnText& text : row.texts) {
-    const int left = std::clamp(static_cast<int>(text.rect.left), 0, columns);
-    const int right = std::clamp(static_cast<int>(text.rect.right), left, columns);
+    const int left = std::clamp(toColumn(text.rect.left), 0, columns);
+    const int right = std::clamp(toColumn(text.rect.right), left, columns);
     const std::u16string shown = Fit(text.text, right - left);
     int start = left;
     if ((text.flags & DT_RIGHT) != 0) start = right - static_cast<int>(shown.size());
@@ -71,8 +75,7 @@ std::string RenderTerminal(const std::vector<PanelView>& panels, const TerminalF
       const bool selected = index++ == frame.selected;
       // The collapsed panel shows its title only; the rows still count for the selection.
       if (panel.state == 2) continue;
-      const DrawnRow cells = DrawRow(row.handler.Get(), row, frame.columns - 2, kRowHeight);
-      std::string line = RowLine(cells, row, frame.columns - 2, frame.ansi);
+      std::string line = RowLine(row.drawn, row, frame.columns - 2, frame.pixelWidth, frame.ansi);
       out += (selected ? (frame.ansi ? "\x1b[7m>\x1b[27m " : "> ") : "  ") + line + "\n";
     }
   }

@@ -12,6 +12,7 @@ namespace vantrel::sidebar {
 
 struct TerminalFrame {
   int columns = 80;
+  int pixelWidth = 200;        // the width in pixels the rows were drawn at (ReadPanel)
   bool ansi = false;           // colours and a cleared screen (a terminal); plain text otherwise
   long selected = -1;          // row index over all panels, in order
   std::string footer;          // the context menu's entries, the last action's outcome
@@ -20,8 +21,8 @@ struct TerminalFrame {
 // One frame: every panel, then the footer.
 std::string RenderTerminal(const std::vector<PanelView>& panels, const TerminalFrame& frame);
 
-// The columns of one row as DrawItem drew it, laid out on a line of `columns` characters;
-// colours as ANSI escapes when ansi is set.
-std::string RowLine(const DrawnRow& row, const RowView& lines, int columns, bool ansi);
+// One row as DrawItem drew it `pixels` wide, its texts placed on a line of `columns` characters
+// at the same proportions; colours as ANSI escapes when ansi is set.
+std::string RowLine(const DrawnRow& row, const RowView& lines, int columns, int pixels, bool ansi);
 
 }  // namespace vantrel::sidebar
