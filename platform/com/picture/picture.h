@@ -63,25 +63,33 @@ constexpr DISPID DISPID_PICT_WIDTH = 4;
 constexpr DISPID DISPID_PICT_HEIGHT = 5;
 constexpr DISPID DISPID_PICT_RENDER = 6;
 
+namespace vantrel::picture {
+// The members of PICTDESC's union, named so that the union holds no anonymous types.
+struct BitmapDescription {
+  HBITMAP hbitmap;
+  HPALETTE hpal;
+};
+struct MetafileDescription {
+  HMETAFILE hmeta;
+  int xExt;
+  int yExt;
+};
+struct IconDescription {
+  HICON hicon;
+};
+struct EnhancedMetafileDescription {
+  HENHMETAFILE hemf;
+};
+}  // namespace vantrel::picture
+
 struct PICTDESC {
   UINT cbSizeofstruct;
   UINT picType;
   union {
-    struct {
-      HBITMAP hbitmap;
-      HPALETTE hpal;
-    } bmp;
-    struct {
-      HMETAFILE hmeta;
-      int xExt;
-      int yExt;
-    } wmf;
-    struct {
-      HICON hicon;
-    } icon;
-    struct {
-      HENHMETAFILE hemf;
-    } emf;
+    vantrel::picture::BitmapDescription bmp;
+    vantrel::picture::MetafileDescription wmf;
+    vantrel::picture::IconDescription icon;
+    vantrel::picture::EnhancedMetafileDescription emf;
   };
 };
 using LPPICTDESC = PICTDESC*;
