@@ -1,0 +1,71 @@
+// The sidebar with the real quote plug-in against the local quote site, as a user runs it: the
+// rows carry the names and values the site served, and the list survives a restart.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "plugin/quotes/quote_page_parser.h"
+#include "plugin/quotes/watch_list.h"
+#include "tests/host/host_fixture.h"
+#include "tests/quotesite/quotesite_process.h"
+#include "tests/quotesite/raw_http.h"
+
+namespace vantrel::sidebar::testing {
+namespace {
+
+// The last JSON line the sidebar printed.
+std::string LastLine(const std::string& out) {
+  const std::size_t end = out.find_last_not_of('\n');
+  if (end == std::string::npos) return {};
+  const std::size_t start = out.rfind('\n', end);
+  return out.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
+}
+
+// The title and value lines a row should show for `symbol`, from the page the site serves now
+// (its clock is frozen), read with the project's parser.
+std::pair<std::string, std::string> ExpectedLines(int port, const char* symbol, const char* name) {
+  quotesite::testing::RawResponse page = quotesite::testing::HttpGet(port, std::string("/apps/quote?ticker=") + symbol);
+  WatchList list;
+  std::string ascii(symbol);
+  list.Add(std::u16string(ascii.begin(), ascii.end()));
+  QuoteEntry& entry = *list.begin();
+  QuotePageParser parser(list.Lock());
+  parser.ParsePage(entry, page.body.data());
+  char value[128];
+  std::snprintf(value, sizeof value, "%.2f   %+.2f(%+.2f%%)", entry.price, entry.change, entry.changePercent);
+  return {std::string(symbol) + " - " + name, value};
+}
+
+class SidebarQuotesTest : public SidebarTest {};
+
+TEST_F(SidebarQuotesTest, RowsShowWhatTheSiteServedAndTheListSurvivesARestart) {
+  quotesite::testing::QuotesiteProcess site({"--at", "2026-12-16T15:00:00Z"});
+  setenv("VANTREL_QUOTE_SITE", ("127.0.0.1:" + std::to_string(site.port())).c_str(), 1);
+  ASSERT_EQ(Sidebar({"--install"}).exitCode, 0);
+  const std::string registerCommand = std::string(HALVERN_REGISTER) + " " + HALVERN_VANTREL_LIBRARY + " >/dev/null";
+  ASSERT_EQ(std::system(registerCommand.c_str()), 0);
+
+  // Timer 1 rebuilds the rows 15 s after the first pass has brought the quotes.
+  const RunResult first = Sidebar({"--add", "HalvernVantrel.Plugin.1", "--set", "Currencies=NRVL:US,NVC500:IND",
+                                   "--json", "--duration", "17"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const std::string panel = LastLine(first.out);
+  for (const auto& [symbol, name] : {std::pair{"NRVL:US", "Northvale Technologies Inc"},
+                                     std::pair{"NVC500:IND", "Northvale Composite 500 Index"}}) {
+    const auto [titleLine, valueLine] = ExpectedLines(site.port(), symbol, name);
+    EXPECT_NE(panel.find("\"titleLine\": \"" + titleLine + "\""), std::string::npos) << panel;
+    EXPECT_NE(panel.find("\"valueLine\": \"" + valueLine + "\""), std::string::npos) << valueLine << "\n" << panel;
+    EXPECT_NE(panel.find("\"longName\": \"" + std::string(name) + "\""), std::string::npos);
+  }
+
+  const RunResult second = Sidebar({"--json", "--duration", "1"});
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  const std::string restarted = LastLine(second.out);
+  EXPECT_NE(restarted.find("NRVL:US"), std::string::npos) << restarted;
+  EXPECT_NE(restarted.find("NVC500:IND"), std::string::npos) << restarted;
+}
+
+}  // namespace
+}  // namespace vantrel::sidebar::testing
