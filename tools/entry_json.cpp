@@ -2,35 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
-#include "platform/base/wstring.h"
+#include "platform/base/json_text.h"
 
 namespace vantrel::tools {
-
-std::string JsonString(std::u16string_view text) {
-  const std::string utf8 = WideToUtf8(text);
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", c);
-          out += escape;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
 
 std::string JsonNumber(double value) {
   if (std::isinf(value)) return value > 0 ? "1e999" : "-1e999";

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/json_text.h"
 #include "plugin/quotes/quote_entry.h"
 
 namespace vantrel::tools {
 
-// A JSON string literal for UTF-16 text, as UTF-8 with the required escapes.
-std::string JsonString(std::u16string_view text);
+using vantrel::JsonString;
 // A JSON number that reads back to the same double (infinities as 1e999 and -1e999).
 std::string JsonNumber(double value);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/json_text.h"
 #include "platform/base/wstring.h"
 #include "platform/gdi/text.h"
 
@@ -9,27 +10,7 @@ namespace vantrel::sidebar {
 
 namespace {
 
-void Quote(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-          out += escape;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
+void Quote(std::string& out, std::string_view text) { AppendJsonString(out, text); }
 
 void Quote(std::string& out, std::u16string_view text) { Quote(out, std::string_view(WideToUtf8(text))); }
 
