@@ -8,6 +8,7 @@
 #include <locale.h>
 
 #include "platform/base/codepage.h"
+#include "plugin/quotes/byte_pack.h"
 #include "platform/base/wstring.h"
 
 namespace vantrel {
@@ -43,6 +44,61 @@ struct ValueCharTable {
   constexpr bool test(unsigned char c) const { return keep[c]; }
 };
 constexpr ValueCharTable kValueChars;
+
+#ifdef VANTREL_BYTE_PACK_SIMD
+// The value bytes of 16: "-", ".", "/" and the digits are the one run 0x2D-0x39; then "+", the
+// blank and the controls 9 to 13.
+__attribute__((target("ssse3"))) inline unsigned ValueBytes16(__m128i v) {
+  const __m128i run = _mm_cmpeq_epi8(_mm_min_epu8(_mm_sub_epi8(v, _mm_set1_epi8(0x2D)), _mm_set1_epi8(12)),
+                                     _mm_sub_epi8(v, _mm_set1_epi8(0x2D)));
+  const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(_mm_sub_epi8(v, _mm_set1_epi8(9)), _mm_set1_epi8(4)),
+                                          _mm_sub_epi8(v, _mm_set1_epi8(9)));
+  const __m128i singles = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')), _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(run, controls), singles)));
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi2"))) const char* FilterCompress(const char* from, const char* to,
+                                                                                  char*& out) {
+  for (; to - from >= 64; from += 64) {
+    const __m512i v = _mm512_loadu_si512(from);
+    const __mmask64 run = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(0x2D)), _mm512_set1_epi8(12));
+    const __mmask64 controls = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(9)), _mm512_set1_epi8(4));
+    const __mmask64 singles =
+        _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('+')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' '));
+    const std::uint64_t keep = run | controls | singles;
+    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(keep, v));
+    out += __builtin_popcountll(keep);
+  }
+  return from;
+}
+
+__attribute__((target("ssse3"))) const char* FilterBlocks(const char* from, const char* to, char*& out) {
+  for (; to - from >= 16; from += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    out = detail::PackKept(v, ValueBytes16(v), out);
+  }
+  return from;
+}
+#endif
+
+// Copies the value bytes of [from, to) to out (which has 64 bytes of room past to - from) and
+// returns how many there were.
+std::size_t FilterValueBytes(const char* from, const char* to, char* out) {
+  char* const first = out;
+#ifdef VANTREL_BYTE_PACK_SIMD
+  switch (detail::ActiveBytePath()) {
+    case detail::BytePath::kCompress: from = FilterCompress(from, to, out); break;
+    case detail::BytePath::kShuffle: from = FilterBlocks(from, to, out); break;
+    case detail::BytePath::kScalar: break;
+  }
+#endif
+  for (; from < to; ++from) {
+    const auto c = static_cast<unsigned char>(*from);
+    *out = static_cast<char>(c);
+    out += kValueChars.test(c) ? 1 : 0;
+  }
+  return static_cast<std::size_t>(out - first);
+}
 
 const char* FindBytes(const char* from, const char* pageEnd, std::string_view needle) {
   if (from >= pageEnd) return nullptr;
@@ -105,7 +161,7 @@ void ExtractLabelTexts(const char* page, PageLayout layout, DWORD& naMask, std::
     }
   }
 
-  std::u16string scratch;
+  std::string scratch;
   for (std::size_t k = 0; k < layout.size(); ++k) {
     const char* start = positions[k];
     const char* end = positions[k + 1];
@@ -123,17 +179,12 @@ void ExtractLabelTexts(const char* page, PageLayout layout, DWORD& naMask, std::
       slotTexts[k] = kNotAvailable;
       continue;
     }
-    // Branch-free filter into a scratch buffer; the last label's text can run to the page's end.
+    // The last label's text can run to the page's end, so the filter is block-wise too.
     const char* stop = end < pageEnd ? end : pageEnd;
     if (start < stop) {
-      scratch.resize(static_cast<std::size_t>(stop - start));
-      std::size_t kept = 0;
-      for (const char* at = start; at < stop; ++at) {
-        const auto c = static_cast<unsigned char>(*at);
-        scratch[kept] = static_cast<char16_t>(c);
-        kept += kValueChars.test(c) ? 1 : 0;
-      }
-      slotTexts[k].assign(scratch.data(), kept);
+      scratch.resize(static_cast<std::size_t>(stop - start) + 64);
+      const std::size_t kept = FilterValueBytes(start, stop, scratch.data());
+      slotTexts[k].assign(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(kept));
     }
     std::u16string& text = slotTexts[k];
     if (!text.empty()) CleanUp(text);

@@ -10,10 +10,7 @@
 
 #include "plugin/quotes/quote_page_parser.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define VANTREL_STRIP_TAGS_SIMD 1
-#endif
+#include "plugin/quotes/byte_pack.h"
 
 namespace vantrel {
 
@@ -43,25 +40,7 @@ inline std::uint64_t KeptBytes(std::uint64_t opens, std::uint64_t closes, bool& 
   return ~dropped;
 }
 
-#ifdef VANTREL_STRIP_TAGS_SIMD
-
-// For each 8-bit keep mask, the indices of its set bits in order: a byte shuffle that packs the
-// kept bytes of 8 to the front.
-struct PackTable {
-  alignas(16) std::uint8_t index[256][8];
-  std::uint8_t count[256];
-  constexpr PackTable() : index(), count() {
-    for (int mask = 0; mask < 256; ++mask) {
-      int n = 0;
-      for (int bit = 0; bit < 8; ++bit) {
-        if (mask & (1 << bit)) index[mask][n++] = static_cast<std::uint8_t>(bit);
-      }
-      for (int k = n; k < 8; ++k) index[mask][k] = 0x80;  // shuffles in a zero
-      count[mask] = static_cast<std::uint8_t>(n);
-    }
-  }
-};
-constexpr PackTable kPack;
+#ifdef VANTREL_BYTE_PACK_SIMD
 
 __attribute__((target("ssse3"))) inline std::uint64_t Matches(const __m128i (&v)[4], __m128i bracket) {
   std::uint64_t mask = 0;
@@ -76,7 +55,6 @@ __attribute__((target("ssse3"))) inline std::uint64_t Matches(const __m128i (&v)
 // loaded, so the block can be compacted in place.
 __attribute__((target("ssse3"))) const char* StripTagsBlocks(const char* read, const char* end, char*& write,
                                                             bool& inTag) {
-  const __m128i eight = _mm_set1_epi8(8);
   const __m128i open = _mm_set1_epi8('<');
   const __m128i close = _mm_set1_epi8('>');
   char* out = write;
@@ -90,28 +68,32 @@ __attribute__((target("ssse3"))) const char* StripTagsBlocks(const char* read, c
       continue;
     }
     if (kept == 0) continue;
-    for (int i = 0; i < 4; ++i) {
-      const unsigned lo = static_cast<unsigned>(kept >> (16 * i)) & 0xFF;
-      const unsigned hi = static_cast<unsigned>(kept >> (16 * i + 8)) & 0xFF;
-      const __m128i shuffleLo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPack.index[lo]));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(v[i], shuffleLo));
-      out += kPack.count[lo];
-      const __m128i shuffleHi =
-          _mm_add_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPack.index[hi])), eight);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(v[i], shuffleHi));
-      out += kPack.count[hi];
-    }
+    for (int i = 0; i < 4; ++i) out = detail::PackKept(v[i], static_cast<unsigned>(kept >> (16 * i)) & 0xFFFF, out);
   }
   write = out;
   return read;
 }
 
-bool HasShuffle() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
-
 #endif
+
+// With a compress instruction the kept bytes of a block go out in one store; it is 64 bytes
+// wide, and ends inside the block just read, since the write position never passes it.
+__attribute__((target("avx512f,avx512bw,avx512vbmi2"))) const char* StripTagsCompress(const char* read,
+                                                                                     const char* end, char*& write,
+                                                                                     bool& inTag) {
+  const __m512i open = _mm512_set1_epi8('<');
+  const __m512i close = _mm512_set1_epi8('>');
+  char* out = write;
+  for (; end - read >= 64; read += 64) {
+    const __m512i v = _mm512_loadu_si512(read);
+    const std::uint64_t kept =
+        KeptBytes(_mm512_cmpeq_epi8_mask(v, open), _mm512_cmpeq_epi8_mask(v, close), inTag);
+    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, v));
+    out += __builtin_popcountll(kept);
+  }
+  write = out;
+  return read;
+}
 
 }  // namespace
 
@@ -119,8 +101,12 @@ void StripTags(char* page, bool& inTag) {
   const char* end = page + std::strlen(page);
   const char* read = page;
   char* write = page;
-#ifdef VANTREL_STRIP_TAGS_SIMD
-  if (HasShuffle()) read = StripTagsBlocks(read, end, write, inTag);
+#ifdef VANTREL_BYTE_PACK_SIMD
+  switch (detail::ActiveBytePath()) {
+    case detail::BytePath::kCompress: read = StripTagsCompress(read, end, write, inTag); break;
+    case detail::BytePath::kShuffle: read = StripTagsBlocks(read, end, write, inTag); break;
+    case detail::BytePath::kScalar: break;
+  }
 #endif
   StripTagsScalar(read, end, write, inTag);
   *write = '\0';

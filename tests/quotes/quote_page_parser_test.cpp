@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "plugin/quotes/byte_pack.h"
 #include "plugin/quotes/watch_list.h"
 
 namespace vantrel {
@@ -252,29 +253,72 @@ TEST(StripTags, DeletesEverythingBetweenBrackets) {
   }
 }
 
+// Every block-wise path this processor has, from the byte-by-byte one up.
+std::vector<detail::BytePath> AvailablePaths() {
+  std::vector<detail::BytePath> paths{detail::BytePath::kScalar};
+  if (detail::BestBytePath() != detail::BytePath::kScalar) paths.push_back(detail::BytePath::kShuffle);
+  if (detail::BestBytePath() == detail::BytePath::kCompress) paths.push_back(detail::BytePath::kCompress);
+  return paths;
+}
+
+// Takes one path for a scope and restores the previous one.
+class BytePathScope {
+ public:
+  explicit BytePathScope(detail::BytePath path) : saved_(detail::ActiveBytePath()) { detail::ActiveBytePath() = path; }
+  ~BytePathScope() { detail::ActiveBytePath() = saved_; }
+  BytePathScope(const BytePathScope&) = delete;
+  BytePathScope& operator=(const BytePathScope&) = delete;
+
+ private:
+  detail::BytePath saved_;
+};
+
 // The block-wise removal must agree with the byte-by-byte rule on every split of brackets across
-// 64-byte blocks and across pages.
-TEST(StripTags, AgreesWithTheByteRuleOnRandomPages) {
-  std::mt19937 random(20261218);
-  const char alphabet[] = "<<>>ab \n1";
-  bool inTag = false;
-  bool referenceInTag = false;
-  for (int round = 0; round < 3000; ++round) {
-    std::string page(random() % 300, ' ');
-    for (char& c : page) c = alphabet[random() % (sizeof alphabet - 1)];
-    std::string expected;
-    for (char c : page) {
-      if (referenceInTag) {
-        referenceInTag = c != '>';
-      } else if (c == '<') {
-        referenceInTag = true;
-      } else {
-        expected += c;
+// blocks and across pages, on every path.
+TEST(StripTags, EveryPathAgreesWithTheByteRuleOnRandomPages) {
+  for (const detail::BytePath path : AvailablePaths()) {
+    const BytePathScope scope(path);
+    std::mt19937 random(20261218);
+    const char alphabet[] = "<<>>ab \n1";
+    bool inTag = false;
+    bool referenceInTag = false;
+    for (int round = 0; round < 3000; ++round) {
+      std::string page(random() % 300, ' ');
+      for (char& c : page) c = alphabet[random() % (sizeof alphabet - 1)];
+      std::string expected;
+      for (char c : page) {
+        if (referenceInTag) {
+          referenceInTag = c != '>';
+        } else if (c == '<') {
+          referenceInTag = true;
+        } else {
+          expected += c;
+        }
       }
+      StripTags(page.data(), inTag);
+      ASSERT_STREQ(page.c_str(), expected.c_str()) << "path " << static_cast<int>(path) << " round " << round;
+      ASSERT_EQ(inTag, referenceInTag) << "path " << static_cast<int>(path) << " round " << round;
     }
-    StripTags(page.data(), inTag);
-    ASSERT_STREQ(page.c_str(), expected.c_str()) << "round " << round;
-    ASSERT_EQ(inTag, referenceInTag) << "round " << round;
+  }
+}
+
+// The value filter keeps the same bytes on every path, whatever the page holds.
+TEST(ExtractLabelTexts, EveryPathCollectsTheSameValueText) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string page = "Price ";
+    const std::size_t length = random() % 400;
+    for (std::size_t i = 0; i < length; ++i) page += static_cast<char>(1 + random() % 255);
+    page += "\n";
+    std::vector<std::vector<std::u16string>> results;
+    for (const detail::BytePath path : AvailablePaths()) {
+      const BytePathScope scope(path);
+      DWORD mask = 0;
+      std::vector<std::u16string> texts;
+      ExtractLabelTexts(page.c_str(), StockLayout(), mask, texts);
+      results.push_back(texts);
+    }
+    for (const auto& texts : results) ASSERT_EQ(texts, results.front()) << "round " << round;
   }
 }
 
