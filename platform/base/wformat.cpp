@@ -18,7 +18,7 @@ using Kind = FormatArg::Kind;
 // allocate gigabytes; no format of the system comes near it.
 constexpr int kMaxField = 65536;
 
-struct Spec {
+struct Directive {
   bool left = false;
   bool plus = false;
   bool space = false;
@@ -68,36 +68,36 @@ double AsDouble(const FormatArg& a) {
 void AppendAscii(std::u16string& out, std::string_view text) { out.append(text.begin(), text.end()); }
 
 // Pads body (after its prefix: sign or "0x") to the width; zeros go between prefix and body.
-void Emit(std::u16string& out, const Spec& spec, std::string_view prefix, std::u16string_view body, bool zeroPad) {
+void Emit(std::u16string& out, const Directive& directive, std::string_view prefix, std::u16string_view body, bool zeroPad) {
   const std::size_t length = prefix.size() + body.size();
-  const std::size_t pad = spec.width > 0 && static_cast<std::size_t>(spec.width) > length ? spec.width - length : 0;
-  if (pad > 0 && !spec.left && !zeroPad) out.append(pad, u' ');
+  const std::size_t pad = directive.width > 0 && static_cast<std::size_t>(directive.width) > length ? directive.width - length : 0;
+  if (pad > 0 && !directive.left && !zeroPad) out.append(pad, u' ');
   AppendAscii(out, prefix);
-  if (pad > 0 && !spec.left && zeroPad) out.append(pad, u'0');
+  if (pad > 0 && !directive.left && zeroPad) out.append(pad, u'0');
   out.append(body);
-  if (pad > 0 && spec.left) out.append(pad, u' ');
+  if (pad > 0 && directive.left) out.append(pad, u' ');
 }
 
-void EmitAscii(std::u16string& out, const Spec& spec, std::string_view prefix, std::string_view body, bool zeroPad) {
-  Emit(out, spec, prefix, std::u16string(body.begin(), body.end()), zeroPad);
+void EmitAscii(std::u16string& out, const Directive& directive, std::string_view prefix, std::string_view body, bool zeroPad) {
+  Emit(out, directive, prefix, std::u16string(body.begin(), body.end()), zeroPad);
 }
 
-void FormatText(std::u16string& out, const Spec& spec, const FormatArg& a) {
+void FormatText(std::u16string& out, const Directive& directive, const FormatArg& a) {
   std::u16string text;
   if (a.kind == Kind::Wide) {
     text = a.ws != nullptr ? std::u16string(a.ws) : u"(null)";
   } else {
     text = a.ns != nullptr ? AnsiToWide(a.ns) : u"(null)";
   }
-  if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < text.size()) {
-    text.resize(static_cast<std::size_t>(spec.precision));
+  if (directive.precision >= 0 && static_cast<std::size_t>(directive.precision) < text.size()) {
+    text.resize(static_cast<std::size_t>(directive.precision));
   }
-  Emit(out, spec, {}, text, false);
+  Emit(out, directive, {}, text, false);
 }
 
-void FormatInteger(std::u16string& out, const Spec& spec, const FormatArg& a) {
-  const bool isSigned = spec.conversion == u'd' || spec.conversion == u'i';
-  const bool hex = spec.conversion == u'x' || spec.conversion == u'X';
+void FormatInteger(std::u16string& out, const Directive& directive, const FormatArg& a) {
+  const bool isSigned = directive.conversion == u'd' || directive.conversion == u'i';
+  const bool hex = directive.conversion == u'x' || directive.conversion == u'X';
   unsigned long long magnitude;
   std::string prefix;
   if (isSigned) {
@@ -106,62 +106,62 @@ void FormatInteger(std::u16string& out, const Spec& spec, const FormatArg& a) {
     magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     if (v < 0) {
       prefix = "-";
-    } else if (spec.plus) {
+    } else if (directive.plus) {
       prefix = "+";
-    } else if (spec.space) {
+    } else if (directive.space) {
       prefix = " ";
     }
   } else {
     magnitude = AsUnsigned(a);
-    if (hex && spec.alternate && magnitude != 0) prefix = spec.conversion == u'X' ? "0X" : "0x";
+    if (hex && directive.alternate && magnitude != 0) prefix = directive.conversion == u'X' ? "0X" : "0x";
   }
   const std::string digits =
-      numtext::Integer(magnitude, hex ? 16 : 10, spec.conversion == u'X', spec.precision < 0 ? 1 : spec.precision);
-  EmitAscii(out, spec, prefix, digits, spec.zero && spec.precision < 0);
+      numtext::Integer(magnitude, hex ? 16 : 10, directive.conversion == u'X', directive.precision < 0 ? 1 : directive.precision);
+  EmitAscii(out, directive, prefix, digits, directive.zero && directive.precision < 0);
 }
 
-void FormatChar(std::u16string& out, const Spec& spec, const FormatArg& a) {
+void FormatChar(std::u16string& out, const Directive& directive, const FormatArg& a) {
   // A wide character is one UTF-16 unit, as the argument would be truncated to on Windows.
   const char16_t c = static_cast<char16_t>(AsUnsigned(a) & 0xFFFF);
-  Emit(out, spec, {}, std::u16string_view(&c, 1), false);
+  Emit(out, directive, {}, std::u16string_view(&c, 1), false);
 }
 
-void FormatFloat(std::u16string& out, const Spec& spec, const FormatArg& a) {
+void FormatFloat(std::u16string& out, const Directive& directive, const FormatArg& a) {
   const double v = AsDouble(a);
-  const char16_t conversion = spec.conversion;
+  const char16_t conversion = directive.conversion;
   const bool upper = conversion == u'F' || conversion == u'E' || conversion == u'G';
   // The sign bit decides, so -0.0 prints "-0.00" and a negative NaN "-nan", as C does.
-  const char* prefix = std::signbit(v) ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+  const char* prefix = std::signbit(v) ? "-" : directive.plus ? "+" : directive.space ? " " : "";
   if (!std::isfinite(v)) {
-    EmitAscii(out, spec, prefix, std::isnan(v) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf"), false);
+    EmitAscii(out, directive, prefix, std::isnan(v) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf"), false);
     return;
   }
   const double magnitude = std::fabs(v);
   std::string digits;
   if (conversion == u'f' || conversion == u'F') {
-    digits = numtext::Fixed(magnitude, spec.precision, spec.alternate);
+    digits = numtext::Fixed(magnitude, directive.precision, directive.alternate);
   } else if (conversion == u'e' || conversion == u'E') {
-    digits = numtext::Exponent(magnitude, spec.precision, spec.alternate, upper);
+    digits = numtext::Exponent(magnitude, directive.precision, directive.alternate, upper);
   } else {
-    digits = numtext::General(magnitude, spec.precision, spec.alternate, upper);
+    digits = numtext::General(magnitude, directive.precision, directive.alternate, upper);
   }
-  EmitAscii(out, spec, prefix, digits, spec.zero);
+  EmitAscii(out, directive, prefix, digits, directive.zero);
 }
 
 // Picks the rendering by conversion, falling back to the argument's own kind when they disagree:
 // a string is written as text, and a number given to %s as its default conversion would write it.
-void FormatOne(std::u16string& out, const Spec& spec, const FormatArg& a) {
-  const char16_t c = spec.conversion;
+void FormatOne(std::u16string& out, const Directive& directive, const FormatArg& a) {
+  const char16_t c = directive.conversion;
   if (c == u's' || c == u'S' || IsString(a)) {
     if (IsString(a)) {
-      Spec text = spec;
+      Directive text = directive;
       if (c != u's' && c != u'S') text.precision = -1;
       FormatText(out, text, a);
       return;
     }
-    Spec number;
-    number.left = spec.left;
-    number.width = spec.width;
+    Directive number;
+    number.left = directive.left;
+    number.width = directive.width;
     number.conversion = a.kind == Kind::Double ? u'g' : a.kind == Kind::Signed ? u'd' : u'u';
     FormatOne(out, number, a);
     return;
@@ -172,13 +172,13 @@ void FormatOne(std::u16string& out, const Spec& spec, const FormatArg& a) {
     case u'u':
     case u'x':
     case u'X':
-      FormatInteger(out, spec, a);
+      FormatInteger(out, directive, a);
       return;
     case u'c':
-      FormatChar(out, spec, a);
+      FormatChar(out, directive, a);
       return;
     default:
-      FormatFloat(out, spec, a);
+      FormatFloat(out, directive, a);
       return;
   }
 }
@@ -217,20 +217,20 @@ std::u16string FormatWideArgs(std::u16string_view format, std::span<const Format
     out.append(format.substr(i, percent == std::u16string_view::npos ? std::u16string_view::npos : percent - i));
     if (percent == std::u16string_view::npos) break;
 
-    Spec spec;
+    Directive directive;
     i = percent + 1;
     for (; i < format.size(); ++i) {
       const char16_t f = format[i];
       if (f == u'-') {
-        spec.left = true;
+        directive.left = true;
       } else if (f == u'+') {
-        spec.plus = true;
+        directive.plus = true;
       } else if (f == u' ') {
-        spec.space = true;
+        directive.space = true;
       } else if (f == u'0') {
-        spec.zero = true;
+        directive.zero = true;
       } else if (f == u'#') {
-        spec.alternate = true;
+        directive.alternate = true;
       } else {
         break;
       }
@@ -241,7 +241,7 @@ std::u16string FormatWideArgs(std::u16string_view format, std::span<const Format
       starWidth = true;
       ++i;
     } else {
-      spec.width = ReadNumber(format, i);
+      directive.width = ReadNumber(format, i);
     }
     if (i < format.size() && format[i] == u'.') {
       ++i;
@@ -249,7 +249,7 @@ std::u16string FormatWideArgs(std::u16string_view format, std::span<const Format
         starPrecision = true;
         ++i;
       } else {
-        spec.precision = ReadNumber(format, i);
+        directive.precision = ReadNumber(format, i);
       }
     }
     SkipSizePrefix(format, i);
@@ -259,8 +259,8 @@ std::u16string FormatWideArgs(std::u16string_view format, std::span<const Format
       i = percent + whole.size();
       continue;
     }
-    spec.conversion = format[i++];
-    if (spec.conversion == u'%') {
+    directive.conversion = format[i++];
+    if (directive.conversion == u'%') {
       out.push_back(u'%');
       continue;
     }
@@ -274,21 +274,21 @@ std::u16string FormatWideArgs(std::u16string_view format, std::span<const Format
     }
     if (starWidth) {
       const long long w = StarValue(args[next++]);
-      if (w < 0) spec.left = true;
+      if (w < 0) directive.left = true;
       const unsigned long long magnitude =
           w < 0 ? 0ull - static_cast<unsigned long long>(w) : static_cast<unsigned long long>(w);
-      spec.width = static_cast<int>(std::min<unsigned long long>(magnitude, kMaxField + 1));
+      directive.width = static_cast<int>(std::min<unsigned long long>(magnitude, kMaxField + 1));
     }
     if (starPrecision) {
       const long long p = StarValue(args[next++]);
-      spec.precision = p < 0 ? -1 : static_cast<int>(std::min<long long>(p, kMaxField + 1));
+      directive.precision = p < 0 ? -1 : static_cast<int>(std::min<long long>(p, kMaxField + 1));
     }
     const FormatArg& value = args[next++];
-    if (spec.width > kMaxField || spec.precision > kMaxField) {
+    if (directive.width > kMaxField || directive.precision > kMaxField) {
       out.append(whole);
       continue;
     }
-    FormatOne(out, spec, value);
+    FormatOne(out, directive, value);
   }
   return out;
 }

@@ -223,10 +223,10 @@ TEST(IcoDecoder, FailsCleanlyOnBrokenDirectories) {
 const std::vector<std::uint32_t> kPalette = {0x009900, 0x006600, 0x339933, 0xCCFFCC, 0xC0C0C0, 0, 0, 0};
 
 TEST(GifDecoder, MakesTheTransparentColourClear) {
-  GifSpec spec{3, 2, kPalette, 0, {}};
-  spec.frames.push_back({0, 0, 3, 2, {4, 0, 4, 1, 4, 3}, false, 4, 0});
+  GifSpec recipe{3, 2, kPalette, 0, {}};
+  recipe.frames.push_back({0, 0, 3, 2, {4, 0, 4, 1, 4, 3}, false, 4, 0});
   image::GifAnimation gif;
-  ASSERT_EQ(image::DecodeGif(MakeGif(spec), gif), DecodeStatus::Ok);
+  ASSERT_EQ(image::DecodeGif(MakeGif(recipe), gif), DecodeStatus::Ok);
   ASSERT_EQ(gif.frames.size(), 1u);
   const image::Image& image = gif.frames[0].image;
   EXPECT_EQ(image.At(0, 0), 0x00C0C0C0u);
@@ -249,11 +249,11 @@ TEST(GifDecoder, PutsInterlacedRowsInOrder) {
 }
 
 GifSpec ThreeFrames() {
-  GifSpec spec{4, 4, kPalette, 1, {}};
-  spec.frames.push_back({0, 0, 4, 4, std::vector<std::uint8_t>(16, 0), false, std::nullopt, 10, 1});
-  spec.frames.push_back({1, 2, 2, 1, {0, 1}, false, 1, 25, 2, {0xFF0000, 0x00FF00}});
-  spec.frames.push_back({3, 3, 1, 1, {1}});
-  return spec;
+  GifSpec recipe{4, 4, kPalette, 1, {}};
+  recipe.frames.push_back({0, 0, 4, 4, std::vector<std::uint8_t>(16, 0), false, std::nullopt, 10, 1});
+  recipe.frames.push_back({1, 2, 2, 1, {0, 1}, false, 1, 25, 2, {0xFF0000, 0x00FF00}});
+  recipe.frames.push_back({3, 3, 1, 1, {1}});
+  return recipe;
 }
 
 TEST(GifDecoder, GivesEachFrameItsRectangleDelayAndDisposal) {

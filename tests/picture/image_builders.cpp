@@ -162,7 +162,7 @@ Bytes MakeIco(const std::vector<IcoImage>& images) {
   return out;
 }
 
-Bytes MakeGif(const GifSpec& spec) {
+Bytes MakeGif(const GifSpec& recipe) {
   Bytes out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, WriteToVector, &error);
@@ -173,10 +173,10 @@ Bytes MakeGif(const GifSpec& spec) {
     throw std::runtime_error(what);
   };
   {
-    ColorMap global(spec.palette);
-    if (EGifPutScreenDesc(gif, spec.width, spec.height, 8, spec.background, global.map) == GIF_ERROR) fail("screen");
+    ColorMap global(recipe.palette);
+    if (EGifPutScreenDesc(gif, recipe.width, recipe.height, 8, recipe.background, global.map) == GIF_ERROR) fail("screen");
   }
-  for (const GifFrameSpec& frame : spec.frames) {
+  for (const GifFrameSpec& frame : recipe.frames) {
     if (frame.delay || frame.transparentIndex) {
       GraphicsControlBlock gcb{};
       gcb.DisposalMode = frame.disposal;

@@ -64,6 +64,6 @@ struct GifSpec {
   int background = 0;
   std::vector<GifFrameSpec> frames;
 };
-Bytes MakeGif(const GifSpec& spec);
+Bytes MakeGif(const GifSpec& recipe);
 
 }  // namespace vantrel::picture::testing

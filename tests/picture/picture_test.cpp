@@ -28,9 +28,9 @@ std::vector<std::uint8_t> ArrowIndices() {
 }
 
 Bytes ArrowGif() {
-  GifSpec spec{4, 3, kArrowPalette, 0, {}};
-  spec.frames.push_back({0, 0, 4, 3, ArrowIndices(), true, 4, 0});
-  return MakeGif(spec);
+  GifSpec recipe{4, 3, kArrowPalette, 0, {}};
+  recipe.frames.push_back({0, 0, 4, 3, ArrowIndices(), true, 4, 0});
+  return MakeGif(recipe);
 }
 
 // What the arrow's pixel at (x, y) looks like drawn over the background.
@@ -140,10 +140,10 @@ TEST(Picture, SizesInHimetricComeBackAsThePixelsAtNinetySixDpi) {
     // What a caller computes with MulDiv(himetric, 96, 2540).
     EXPECT_EQ((std::int64_t{himetric} * 96 + 1270) / 2540, pixels) << pixels;
   }
-  GifSpec spec{10, 14, kArrowPalette, 0, {}};
-  spec.frames.push_back({0, 0, 10, 14, std::vector<std::uint8_t>(140, 1)});
+  GifSpec recipe{10, 14, kArrowPalette, 0, {}};
+  recipe.frames.push_back({0, 0, 10, 14, std::vector<std::uint8_t>(140, 1)});
   ComPtr<IPicture> picture;
-  ASSERT_EQ(LoadPicture(MakeGif(spec), picture), S_OK);
+  ASSERT_EQ(LoadPicture(MakeGif(recipe), picture), S_OK);
   OLE_XSIZE_HIMETRIC width = 0;
   OLE_YSIZE_HIMETRIC height = 0;
   picture->get_Width(&width);

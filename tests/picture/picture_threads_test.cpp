@@ -19,10 +19,10 @@ constexpr int kThreads = 4;
 constexpr int kRounds = 50;
 
 TEST(PictureThreads, OnePictureRendersOnManyThreads) {
-  GifSpec spec{2, 2, {0xFF0000, 0x0000FF}, 0, {}};
-  spec.frames.push_back({0, 0, 2, 2, {0, 1, 1, 0}, false, 1, 0});
+  GifSpec recipe{2, 2, {0xFF0000, 0x0000FF}, 0, {}};
+  recipe.frames.push_back({0, 0, 2, 2, {0, 1, 1, 0}, false, 1, 0});
   ComPtr<IPicture> picture;
-  ASSERT_EQ(LoadPicture(MakeGif(spec), picture), S_OK);
+  ASSERT_EQ(LoadPicture(MakeGif(recipe), picture), S_OK);
   std::vector<int> wrong(kThreads, 0);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {

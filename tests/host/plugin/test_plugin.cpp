@@ -82,9 +82,9 @@ class CTestRow : public comkit::ObjectRoot, public IPanelItemHandler {
   static constexpr auto Interfaces() {
     return comkit::InterfaceTable<CTestRow>().Entry<IPanelItemHandler>(IID_IPanelItemHandler).AggregateBlind(&CTestRow::item_);
   }
-  void Set(CTestPlugin* owner, RowSpec spec) {
+  void Set(CTestPlugin* owner, RowSpec wanted) {
     owner_ = owner;
-    spec_ = std::move(spec);
+    spec_ = std::move(wanted);
   }
 
   STDMETHODIMP DrawItem(long, HDC dc, RECT* bounds) override {
@@ -316,17 +316,17 @@ class CTestPlugin : public comkit::ObjectRoot,
     UpdateTitle();
     panel->PutOptions(0, 9);
     panel->ClearItems();
-    for (RowSpec& spec : SplitRows(rows_)) {
+    for (RowSpec& wanted : SplitRows(rows_)) {
       ComPtr<IUnknown> row;
       if (FAILED(comkit::CreateInstance<CTestRow>(nullptr, IID_IUnknown, row.put_void()))) continue;
       auto item = row.As<IPanelItem>(IID_IPanelItem);
       auto handle = row.As<IPanelItemHandle>(IID_IPanelItemHandle);
       if (!item || !handle) continue;
       static_cast<CTestRow*>(static_cast<IPanelItemHandler*>(row.As<IPanelItemHandler>(IID_IPanelItemHandler).Get()))
-          ->Set(this, spec);
-      UniqueBstr titleLine(spec.name + u" - test row");
-      UniqueBstr valueLine(Format("%.2f", spec.value));
-      UniqueBstr longName(spec.name + u" Incorporated");
+          ->Set(this, wanted);
+      UniqueBstr titleLine(wanted.name + u" - test row");
+      UniqueBstr valueLine(Format("%.2f", wanted.value));
+      UniqueBstr longName(wanted.name + u" Incorporated");
       UniqueBstr origin(std::u16string_view(u"test.example"));
       item->PutTitleLine(titleLine.get());
       item->PutLongName(longName.get());
