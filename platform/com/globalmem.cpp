@@ -32,9 +32,12 @@ Table& TheTable() {
 
 std::uintptr_t Key(HGLOBAL h) { return reinterpret_cast<std::uintptr_t>(h); }
 
+// The block of a live handle; null, with ERROR_INVALID_HANDLE as the last error, for any other.
 Block* FindLocked(Table& t, HGLOBAL h) {
   const auto it = t.blocks.find(Key(h));
-  return it == t.blocks.end() ? nullptr : it->second.get();
+  if (it != t.blocks.end()) return it->second.get();
+  SetLastError(ERROR_INVALID_HANDLE);
+  return nullptr;
 }
 
 constexpr UINT kKnownFlags = GMEM_MOVEABLE | GMEM_NOCOMPACT | GMEM_NODISCARD | GMEM_ZEROINIT | GMEM_MODIFY |
@@ -81,10 +84,7 @@ extern "C" HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags) {
   Table& t = TheTable();
   std::lock_guard lock(t.mutex);
   Block* b = FindLocked(t, handle);
-  if (b == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (b == nullptr) return nullptr;
   if ((flags & GMEM_MODIFY) != 0) return handle;
   if (bytes > vantrel::kMaxGlobalBytes) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -124,10 +124,7 @@ extern "C" LPVOID GlobalLock(HGLOBAL handle) {
   Table& t = TheTable();
   std::lock_guard lock(t.mutex);
   Block* b = FindLocked(t, handle);
-  if (b == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (b == nullptr) return nullptr;
   if (b->moveable && b->locks < GMEM_LOCKCOUNT) ++b->locks;
   return b->data;
 }
@@ -136,10 +133,7 @@ extern "C" BOOL GlobalUnlock(HGLOBAL handle) {
   Table& t = TheTable();
   std::lock_guard lock(t.mutex);
   Block* b = FindLocked(t, handle);
-  if (b == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (b == nullptr) return FALSE;
   if (!b->moveable) return TRUE;
   if (b->locks == 0) {
     SetLastError(ERROR_NOT_LOCKED);
@@ -157,10 +151,7 @@ extern "C" SIZE_T GlobalSize(HGLOBAL handle) {
   Table& t = TheTable();
   std::lock_guard lock(t.mutex);
   Block* b = FindLocked(t, handle);
-  if (b == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
+  if (b == nullptr) return 0;
   return b->size;
 }
 
@@ -168,10 +159,7 @@ extern "C" UINT GlobalFlags(HGLOBAL handle) {
   Table& t = TheTable();
   std::lock_guard lock(t.mutex);
   Block* b = FindLocked(t, handle);
-  if (b == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return GMEM_INVALID_HANDLE;
-  }
+  if (b == nullptr) return GMEM_INVALID_HANDLE;
   return b->locks & GMEM_LOCKCOUNT;
 }
 
