@@ -21,8 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace comkit = vantrel::comkit;
+using vantrel::ComPtr;
 namespace sb = vantrel::sidebar;
-using Plugin = comkit::ComPtr<comkit::ComObject<vantrel::panel::CVantrelPlugin>>;
+using Plugin = ComPtr<comkit::ComObject<vantrel::panel::CVantrelPlugin>>;
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -46,7 +47,7 @@ std::u16string SymbolList(int count, const std::vector<std::string>& known) {
 
 Plugin MakePlugin(std::u16string_view symbols) {
   Plugin plugin = comkit::MakeObject<vantrel::panel::CVantrelPlugin>();
-  comkit::ComPtr<sb::IPanel> panel;
+  ComPtr<sb::IPanel> panel;
   plugin->QueryInterface(sb::IID_IPanel, panel.put_void());
   vantrel::UniqueBstr text(symbols);
   plugin->put_Currencies(text.get());
@@ -105,7 +106,7 @@ int main() {
     std::printf("RefreshItems, 500 symbols: %.0f us per run (%.2f us per row)\n", perRun, perRun / 500);
 
     panel_test::FakePanelService* service = panel_test::LastPanelService();
-    comkit::ComPtr<sb::IPanelItemHandler> row;
+    ComPtr<sb::IPanelItemHandler> row;
     service->rows[0]->QueryInterface(sb::IID_IPanelItemHandler, row.put_void());
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, 220, 20);

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "host/contract/sidebar_contract.h"
-#include "platform/comkit/interface_id.h"
+#include "platform/com/interface_id.h"
 
 namespace vantrel::sidebar {
 
@@ -31,15 +31,15 @@ struct IPanelHost : IUnknown {
   STDMETHOD(RemoveItemById)(long id) PURE;  // 9
 };
 
-COMKIT_DECLARE_IID(IPanelObserver, IID_IPanelObserver)
-COMKIT_DECLARE_IID(IPanelHost, IID_IPanelHost)
-COMKIT_DECLARE_IID(IPanelNotify, IID_IPanelNotify)
-COMKIT_DECLARE_IID(IPanelItemHandler, IID_IPanelItemHandler)
-COMKIT_DECLARE_IID(IPanel, IID_IPanel)
-COMKIT_DECLARE_IID(IPanelItem, IID_IPanelItem)
-COMKIT_DECLARE_IID(IPanelItemHandle, IID_IPanelItemHandle)
-COMKIT_DECLARE_IID(IPanelSite, IID_IPanelSite)
-COMKIT_DECLARE_IID(IPluginRegistrar, IID_IPluginRegistrar)
-COMKIT_DECLARE_IID(IDisplayPluginRegistration, IID_IDisplayPluginRegistration)
+VANTREL_DECLARE_IID(IPanelObserver, IID_IPanelObserver)
+VANTREL_DECLARE_IID(IPanelHost, IID_IPanelHost)
+VANTREL_DECLARE_IID(IPanelNotify, IID_IPanelNotify)
+VANTREL_DECLARE_IID(IPanelItemHandler, IID_IPanelItemHandler)
+VANTREL_DECLARE_IID(IPanel, IID_IPanel)
+VANTREL_DECLARE_IID(IPanelItem, IID_IPanelItem)
+VANTREL_DECLARE_IID(IPanelItemHandle, IID_IPanelItemHandle)
+VANTREL_DECLARE_IID(IPanelSite, IID_IPanelSite)
+VANTREL_DECLARE_IID(IPluginRegistrar, IID_IPluginRegistrar)
+VANTREL_DECLARE_IID(IDisplayPluginRegistration, IID_IDisplayPluginRegistration)
 
 }  // namespace vantrel::sidebar

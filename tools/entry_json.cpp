@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/base/json_text.h"
+#include "common/json_text.h"
 
 namespace vantrel::tools {
 

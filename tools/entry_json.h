@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/json_text.h"
+#include "common/json_text.h"
 #include "plugin/quotes/quote_entry.h"
 
 namespace vantrel::tools {

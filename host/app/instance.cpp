@@ -18,8 +18,8 @@ std::string DescribeHresult(HRESULT hr) {
 
 namespace {
 
-comkit::ComPtr<IStream> StreamOver(const std::vector<std::uint8_t>& bytes, HRESULT& hr) {
-  comkit::ComPtr<IStream> stream;
+ComPtr<IStream> StreamOver(const std::vector<std::uint8_t>& bytes, HRESULT& hr) {
+  ComPtr<IStream> stream;
   hr = CreateStreamOnHGlobal(nullptr, TRUE, stream.put());
   if (FAILED(hr)) return nullptr;
   ULONG written = 0;
@@ -75,7 +75,7 @@ std::unique_ptr<PluginInstance> PluginInstance::Start(const InstanceRecord& reco
     if (record.settings.empty()) {
       hr = persist->InitNew();
     } else {
-      comkit::ComPtr<IStream> stream = StreamOver(record.settings, hr);
+      ComPtr<IStream> stream = StreamOver(record.settings, hr);
       if (stream) hr = persist->Load(stream.Get());
     }
     if (FAILED(hr)) {
@@ -104,7 +104,7 @@ bool PluginInstance::SaveBytes(std::vector<std::uint8_t>& bytes, std::string& er
   bytes.clear();
   auto persist = plugin_.As<IPersistStreamInit>();
   if (!persist) return true;  // nothing to keep
-  comkit::ComPtr<IStream> stream;
+  ComPtr<IStream> stream;
   HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, stream.put());
   if (SUCCEEDED(hr)) hr = persist->Save(stream.Get(), TRUE);
   ULARGE_INTEGER end{};

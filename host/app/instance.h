@@ -43,10 +43,10 @@ class PluginInstance {
   PluginInstance() = default;
 
   std::string name_;
-  comkit::ComPtr<comkit::ComObject<CInstanceSite>> site_;
-  comkit::ComPtr<IUnknown> plugin_;
-  comkit::ComPtr<IPanel> panel_;
-  comkit::ComPtr<IPanelHost> panelHost_;
+  ComPtr<comkit::ComObject<CInstanceSite>> site_;
+  ComPtr<IUnknown> plugin_;
+  ComPtr<IPanel> panel_;
+  ComPtr<IPanelHost> panelHost_;
 };
 
 // "0x80040154 (REGDB_E_CLASSNOTREG)" for messages.

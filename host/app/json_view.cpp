@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/base/json_text.h"
+#include "common/json_text.h"
 #include "platform/base/wstring.h"
 #include "platform/gdi/text.h"
 

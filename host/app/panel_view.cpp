@@ -67,7 +67,7 @@ PanelView ReadPanel(const PluginInstance& instance, long state, int width) {
   long count = 0;
   instance.Panel()->GetItemCount(&count);
   for (long i = 0; i < count; ++i) {
-    comkit::ComPtr<IPanelItemHandle> handle;
+    ComPtr<IPanelItemHandle> handle;
     if (FAILED(panel->GetItem(i, handle.put(), nullptr))) continue;
     RowView row;
     handle->GetItemId(&row.id);

@@ -33,7 +33,7 @@ struct RowView {
   std::u16string valueLine;
   std::u16string longName;
   std::u16string origin;
-  comkit::ComPtr<IPanelItemHandler> handler;
+  ComPtr<IPanelItemHandler> handler;
   DrawnRow drawn;  // at the panel's width in pixels
 };
 

@@ -106,7 +106,7 @@ int Runner::Run(const std::vector<InstanceRecord>& records, const std::optional<
     SaveInstance(*target);
   }
   for (auto& instance : instances_)
-    if (auto notify = comkit::ComPtr<IUnknown>(instance->Plugin()).As<IPanelNotify>()) notify->NotifyDisplayState(state_);
+    if (auto notify = ComPtr<IUnknown>(instance->Plugin()).As<IPanelNotify>()) notify->NotifyDisplayState(state_);
 
   Loop();
 
@@ -209,7 +209,7 @@ void Runner::SaveInstance(PluginInstance& instance) {
 void Runner::ShowDetails(IPanelItemHandler* row) {
   BSTR title = nullptr;
   long flags = 0;
-  comkit::ComPtr<IUnknown> control;
+  ComPtr<IUnknown> control;
   const HRESULT hr = row->CreateDetailsView(&title, &flags, control.put(), 0);
   UniqueBstr owned(title);
   if (FAILED(hr)) {
@@ -225,7 +225,7 @@ void Runner::ShowDetails(IPanelItemHandler* row) {
 void Runner::SetState(long state) {
   state_ = state;
   for (auto& instance : instances_)
-    if (auto notify = comkit::ComPtr<IUnknown>(instance->Plugin()).As<IPanelNotify>()) notify->NotifyDisplayState(state);
+    if (auto notify = ComPtr<IUnknown>(instance->Plugin()).As<IPanelNotify>()) notify->NotifyDisplayState(state);
   changed_ = true;
 }
 
@@ -233,7 +233,7 @@ void Runner::OpenMenu() {
   PluginInstance* owner = Selection().instance;
   if (owner == nullptr && !instances_.empty()) owner = instances_.front().get();
   if (owner == nullptr) return;
-  auto contextMenu = comkit::ComPtr<IUnknown>(owner->Plugin()).As<IContextMenu>();
+  auto contextMenu = ComPtr<IUnknown>(owner->Plugin()).As<IContextMenu>();
   menu_.reset(CreatePopupMenu());
   if (!contextMenu || !menu_ || FAILED(contextMenu->QueryContextMenu(menu_.get(), 0, kMenuFirstId, kMenuLastId, 0)) ||
       GetMenuItemCount(menu_.get()) <= 0) {
@@ -257,7 +257,7 @@ void Runner::ChooseMenuEntry(int number) {
   if (!menu_ || menuOwner_ == nullptr || number < 1 || number > GetMenuItemCount(menu_.get())) return;
   const UINT id = GetMenuItemID(menu_.get(), number - 1);
   menu_.reset();
-  auto contextMenu = comkit::ComPtr<IUnknown>(menuOwner_->Plugin()).As<IContextMenu>();
+  auto contextMenu = ComPtr<IUnknown>(menuOwner_->Plugin()).As<IContextMenu>();
   if (!contextMenu) return;
   CMINVOKECOMMANDINFO info{};
   info.cbSize = sizeof info;

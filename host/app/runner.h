@@ -68,7 +68,7 @@ class Runner final : public SiteOwner {
   };
   std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer> menu_;
   PluginInstance* menuOwner_ = nullptr;
-  comkit::ComPtr<IUnknown> details_;
+  ComPtr<IUnknown> details_;
 };
 
 }  // namespace vantrel::sidebar

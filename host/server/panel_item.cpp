@@ -39,7 +39,7 @@ STDMETHODIMP CPanelItem::GetTag(VARIANT* tag) {
 
 STDMETHODIMP CPanelItem::PutImage(IPicture* image) {
   // IPicture derives from IUnknown alone: its pointer is its IUnknown's.
-  image_ = comkit::ComPtr<IUnknown>(reinterpret_cast<IUnknown*>(image));
+  image_ = ComPtr<IUnknown>(reinterpret_cast<IUnknown*>(image));
   return S_OK;
 }
 

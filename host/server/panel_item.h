@@ -48,7 +48,7 @@ class CPanelItem : public comkit::ObjectRoot, public NoTypeInfo<IPanelItem>, pub
 
   const long id_;
   UniqueVariant tag_;
-  comkit::ComPtr<IUnknown> image_;
+  ComPtr<IUnknown> image_;
   DATE time_ = 0;
   UniqueBstr titleLine_{std::u16string_view()};
   UniqueBstr origin_{std::u16string_view()};

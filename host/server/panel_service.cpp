@@ -42,8 +42,8 @@ STDMETHODIMP CPanelService::PutOptions(long mask, long options) {
 }
 
 STDMETHODIMP CPanelService::PutIcons(IPicture* small, IPicture* large) {
-  smallIcon_ = comkit::ComPtr<IUnknown>(AsUnknown(small));
-  largeIcon_ = comkit::ComPtr<IUnknown>(AsUnknown(large));
+  smallIcon_ = ComPtr<IUnknown>(AsUnknown(small));
+  largeIcon_ = ComPtr<IUnknown>(AsUnknown(large));
   Changed();
   return S_OK;
 }
@@ -59,7 +59,7 @@ STDMETHODIMP CPanelService::PutAbout(BSTR about) {
 STDMETHODIMP CPanelService::InsertItem(IPanelItemHandle* item, long flags) {
   if (item == nullptr) return E_POINTER;
   if (rows_.size() >= kMaxRows) return E_OUTOFMEMORY;
-  rows_.push_back({comkit::ComPtr<IPanelItemHandle>(item), flags});
+  rows_.push_back({ComPtr<IPanelItemHandle>(item), flags});
   Changed();
   return S_OK;
 }
@@ -80,7 +80,7 @@ STDMETHODIMP CPanelService::ClearItems() {
 }
 
 STDMETHODIMP CPanelService::SetObserver(IPanelObserver* observer) {
-  observer_ = comkit::ComPtr<IPanelObserver>(observer);
+  observer_ = ComPtr<IPanelObserver>(observer);
   return S_OK;
 }
 

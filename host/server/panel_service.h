@@ -40,7 +40,7 @@ class CPanelService : public comkit::ObjectRoot, public NoTypeInfo<IPanel>, publ
 
  private:
   struct Row {
-    comkit::ComPtr<IPanelItemHandle> handle;
+    ComPtr<IPanelItemHandle> handle;
     long flags;
   };
 
@@ -50,10 +50,10 @@ class CPanelService : public comkit::ObjectRoot, public NoTypeInfo<IPanel>, publ
   UniqueBstr about_{std::u16string_view()};
   long optionsMask_ = 0;
   long options_ = 0;
-  comkit::ComPtr<IUnknown> smallIcon_;
-  comkit::ComPtr<IUnknown> largeIcon_;
+  ComPtr<IUnknown> smallIcon_;
+  ComPtr<IUnknown> largeIcon_;
   std::vector<Row> rows_;
-  comkit::ComPtr<IPanelObserver> observer_;
+  ComPtr<IPanelObserver> observer_;
 };
 
 }  // namespace vantrel::sidebar

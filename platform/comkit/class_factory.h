@@ -6,7 +6,7 @@
 // are to its factories may be unloaded, as COM expects of in-process servers.
 #pragma once
 
-#include "platform/comkit/com_ptr.h"
+#include "platform/com/com_ptr.h"
 #include "platform/comkit/module.h"
 
 namespace vantrel::comkit {

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "platform/comkit/class_factory.h"
-#include "platform/comkit/com_ptr.h"
+#include "platform/com/com_ptr.h"
 #include "platform/comkit/interface_table.h"
 #include "platform/comkit/module.h"
 #include "platform/comkit/object_root.h"

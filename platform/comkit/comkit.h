@@ -36,10 +36,10 @@
 
 #include "platform/comkit/class_factory.h"
 #include "platform/comkit/com_object.h"
-#include "platform/comkit/com_ptr.h"
+#include "platform/com/com_ptr.h"
 #include "platform/comkit/dispatch_impl.h"
 #include "platform/comkit/inner_object.h"
-#include "platform/comkit/interface_id.h"
+#include "platform/com/interface_id.h"
 #include "platform/comkit/interface_table.h"
 #include "platform/comkit/module.h"
 #include "platform/comkit/object_root.h"

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "platform/com/dispatch.h"
-#include "platform/comkit/com_ptr.h"
+#include "platform/com/com_ptr.h"
 #include "platform/comkit/module.h"
 #include "platform/typelib/module_typelib.h"
 

@@ -12,7 +12,7 @@
 // Not thread-safe: it belongs to an apartment-threaded object.
 #pragma once
 
-#include "platform/comkit/com_ptr.h"
+#include "platform/com/com_ptr.h"
 
 namespace vantrel::comkit {
 

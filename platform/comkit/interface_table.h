@@ -6,7 +6,7 @@
 //     return comkit::InterfaceTable<CPlugin>()
 //         .Entry<IVantrelPlugin>(IID_IVantrelPlugin)           // the first entry is the identity
 //         .Entry<IDispatch, IVantrelPlugin>(IID_IDispatch)      // IDispatch through that vtable
-//         .Entry<IPersistStreamInit>()                          // IID from COMKIT_DECLARE_IID
+//         .Entry<IPersistStreamInit>()                          // IID from VANTREL_DECLARE_IID
 //         .AggregateBlind(&CPlugin::panelService_);             // every other IID
 //   }
 // Entries are tried in table order and the first that answers wins. IID_IUnknown never reaches
@@ -19,7 +19,7 @@
 #include <type_traits>
 
 #include "platform/comkit/inner_object.h"
-#include "platform/comkit/interface_id.h"
+#include "platform/com/interface_id.h"
 
 namespace vantrel::comkit {
 

@@ -17,7 +17,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/comkit/com_ptr.h"
+#include "platform/com/com_ptr.h"
 
 namespace vantrel::comkit {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/com/stream.h"
-#include "platform/comkit/interface_id.h"
+#include "platform/com/interface_id.h"
 
 constexpr IID IID_IPersist = vantrel::GuidLiteral("{0000010C-0000-0000-C000-000000000046}");
 constexpr IID IID_IPersistStreamInit = vantrel::GuidLiteral("{7FD52380-4E07-101B-AE2D-08002B2EC713}");
@@ -24,5 +24,5 @@ struct IPersistStreamInit : IPersist {
 };
 using LPPERSISTSTREAMINIT = IPersistStreamInit*;
 
-COMKIT_DECLARE_IID(IPersist, IID_IPersist)
-COMKIT_DECLARE_IID(IPersistStreamInit, IID_IPersistStreamInit)
+VANTREL_DECLARE_IID(IPersist, IID_IPersist)
+VANTREL_DECLARE_IID(IPersistStreamInit, IID_IPersistStreamInit)

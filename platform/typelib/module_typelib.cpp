@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/debugout.h"
-#include "platform/com/comptr.h"
+#include "platform/com/com_ptr.h"
 #include "platform/res/resources.h"
 #include "platform/typelib/type_lib_object.h"
 #include "platform/typelib/typelib.h"
@@ -73,7 +73,7 @@ HRESULT GetModuleTypeInfo(HINSTANCE module, REFGUID libid, WORD major, WORD mino
     // dlopen loads, and its initializers may ask here in turn. Two threads may both load; the
     // first entry is the one found afterwards.
     HRESULT hr = LoadModuleTypeLib(module, lib.put());
-    if (SUCCEEDED(hr) && !Describes(lib.get(), libid, major, minor)) lib.reset();
+    if (SUCCEEDED(hr) && !Describes(lib.Get(), libid, major, minor)) lib.Reset();
     if (!lib) {
       hr = LoadRegTypeLib(libid, major, minor, LOCALE_NEUTRAL, lib.put());
       if (FAILED(hr)) return hr;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/wstring.h"
-#include "platform/com/comptr.h"
+#include "platform/com/com_ptr.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/transaction.h"
 #include "platform/typelib/typelib.h"

@@ -1,8 +1,8 @@
 #include "plugin/panel/panel_icons.h"
 
-#include "platform/com/picture/picture.h"
-#include "platform/comkit/com_ptr.h"
-#include "platform/gdi/icon/icon.h"
+#include "platform/ole/picture/picture.h"
+#include "platform/com/com_ptr.h"
+#include "platform/user/icon/icon.h"
 #include "platform/res/resources.h"
 #include "plugin/res/resource_ids.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 // An OLE picture of one icon resource. LoadIconW hands out the module's shared icon, so the
 // picture must not destroy it.
-HRESULT MakeIconPicture(UINT id, comkit::ComPtr<IPicture>& picture) {
+HRESULT MakeIconPicture(UINT id, ComPtr<IPicture>& picture) {
   HICON icon = LoadIconW(res::ThisModule(), MAKEINTRESOURCEW(id));
   if (icon == nullptr) return E_FAIL;
   PICTDESC description{};
@@ -25,8 +25,8 @@ HRESULT MakeIconPicture(UINT id, comkit::ComPtr<IPicture>& picture) {
 }  // namespace
 
 HRESULT PutPanelIcons(sidebar::IPanel& panel) {
-  comkit::ComPtr<IPicture> small;
-  comkit::ComPtr<IPicture> large;
+  ComPtr<IPicture> small;
+  ComPtr<IPicture> large;
   if (FAILED(MakeIconPicture(IDI_PANEL_SMALL, small)) || FAILED(MakeIconPicture(IDI_PANEL_LARGE, large)))
     return E_FAIL;
   panel.PutIcons(small.Get(), large.Get());

@@ -26,8 +26,8 @@ std::vector<std::u16string> Split(BSTR symbols) {
 
 }  // namespace
 
-comkit::ComPtr<sb::IPanel> CVantrelPlugin::Panel() {
-  comkit::ComPtr<sb::IPanel> panel;
+ComPtr<sb::IPanel> CVantrelPlugin::Panel() {
+  ComPtr<sb::IPanel> panel;
   if (panelService_) panelService_.Get()->QueryInterface(sb::IID_IPanel, panel.put_void());
   return panel;
 }
@@ -57,7 +57,7 @@ void CVantrelPlugin::ReplaceWatchList() {
 }
 
 HRESULT CVantrelPlugin::SetUpPanel() {
-  const comkit::ComPtr<sb::IPanel> panel = Panel();
+  const ComPtr<sb::IPanel> panel = Panel();
   if (!panel) return E_FAIL;
   panel->PutOptions(0, 0);
   {
@@ -74,14 +74,14 @@ HRESULT CVantrelPlugin::SetUpPanel() {
 }
 
 void CVantrelPlugin::RefreshItems() {
-  const comkit::ComPtr<sb::IPanel> panel = Panel();
+  const ComPtr<sb::IPanel> panel = Panel();
   if (!panel) return;
   panel->ClearItems();
   const ULONGLONG now = SystemTimeNow();
   for (const auto& symbol : Split(symbols_)) {
     auto item = comkit::MakeObject<QuoteItem>(link_);
     if (!item) continue;
-    comkit::ComPtr<sb::IPanelItemHandle> handle;
+    ComPtr<sb::IPanelItemHandle> handle;
     if (item->Populate(symbol, now, handle.put()) != S_OK) continue;
     panel->InsertItem(handle.Get(), kInsertOptions);
   }
@@ -89,7 +89,7 @@ void CVantrelPlugin::RefreshItems() {
 
 long CVantrelPlugin::DisplayState() {
   long state = sb::kStateExpanded;
-  comkit::ComPtr<sb::IPanelSite> site;
+  ComPtr<sb::IPanelSite> site;
   if (site_ && SUCCEEDED(site_->QueryInterface(sb::IID_IPanelSite, site.put_void())) && site)
     site->QueryDisplayState(&state);
   return state;
@@ -112,7 +112,7 @@ void CVantrelPlugin::UpdateTitle() {
   } else {
     titleIndex_ = 0;
   }
-  const comkit::ComPtr<sb::IPanel> panel = Panel();
+  const ComPtr<sb::IPanel> panel = Panel();
   if (!panel) return;
   UniqueBstr text(title);
   panel->PutTitle(text.get());

@@ -37,7 +37,7 @@ QuoteValues QuoteItem::CopyValues(const QuoteEntry& entry) const {
 
 HRESULT QuoteItem::Populate(std::u16string_view symbol, ULONGLONG now, sb::IPanelItemHandle** handle) {
   *handle = nullptr;
-  comkit::ComPtr<sb::IPanelItem> item;
+  ComPtr<sb::IPanelItem> item;
   if (FAILED(QueryInterface(sb::IID_IPanelItem, item.put_void()))) return S_FALSE;
   if (!link_ || !link_->Alive()) return S_FALSE;
 

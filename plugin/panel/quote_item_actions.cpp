@@ -32,7 +32,7 @@ STDMETHODIMP QuoteItem::OpenItem() {
 
 STDMETHODIMP QuoteItem::ItemAction(long action) {
   if (action & kActionNotInteresting) {
-    comkit::ComPtr<sb::IPanelItem> item;
+    ComPtr<sb::IPanelItem> item;
     std::u16string text = u"Not interesting: ";
     if (SUCCEEDED(QueryInterface(sb::IID_IPanelItem, item.put_void()))) {
       BSTR title = nullptr;
@@ -42,7 +42,7 @@ STDMETHODIMP QuoteItem::ItemAction(long action) {
     MessageBoxW(nullptr, text.c_str(), u"", MB_OK);
   }
   if (action & kActionOpen) {
-    comkit::ComPtr<sb::IPanelItemHandler> self;
+    ComPtr<sb::IPanelItemHandler> self;
     if (SUCCEEDED(QueryInterface(sb::IID_IPanelItemHandler, self.put_void()))) self->OpenItem();
   }
   return E_NOTIMPL;
@@ -69,13 +69,13 @@ STDMETHODIMP QuoteItem::RemoveItem(long /*reason*/) {
 }
 
 STDMETHODIMP QuoteItem::CreateDetailsView(BSTR* title, long* flags, IUnknown** control, long /*reserved*/) {
-  comkit::ComPtr<sb::IPanelItem> item;
+  ComPtr<sb::IPanelItem> item;
   if (FAILED(QueryInterface(sb::IID_IPanelItem, item.put_void()))) return E_INVALIDARG;
 
   // An unregistered ProgID leaves CLSID_NULL, whose creation then fails with the reason.
   CLSID clsid = CLSID_NULL;
   CLSIDFromProgID(kDetailsControlProgId, &clsid);
-  comkit::ComPtr<IUnknown> made;
+  ComPtr<IUnknown> made;
   const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
                                       IID_ITessalyCtrl, made.put_void());
   if (FAILED(hr)) return hr;

@@ -1,7 +1,7 @@
 #include "plugin/panel/quote_text.h"
 
 #include "platform/base/codepage.h"
-#include "platform/base/quote_site.h"
+#include "common/quote_site.h"
 #include "platform/base/wformat.h"
 #include "plugin/quotes/quote_entry.h"
 #include "plugin/quotes/request_path.h"

@@ -1,7 +1,7 @@
 #include "plugin/panel/resource_text.h"
 
 #include "platform/base/codepage.h"
-#include "platform/base/quote_site.h"
+#include "common/quote_site.h"
 #include "platform/res/resources.h"
 #include "plugin/panel/quote_text.h"
 #include "plugin/res/resource_ids.h"

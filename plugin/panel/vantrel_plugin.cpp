@@ -65,7 +65,7 @@ STDMETHODIMP CVantrelPlugin::put_Currencies(BSTR value) {
 }
 
 STDMETHODIMP CVantrelPlugin::SetSite(IUnknown* site) {
-  site_ = comkit::ComPtr<IUnknown>(site);
+  site_ = ComPtr<IUnknown>(site);
   return S_OK;
 }
 

@@ -113,12 +113,12 @@ class CVantrelPlugin : public comkit::ObjectRoot,
   void UpdateTitle();
   void DisplayStateTick();
   long DisplayState();
-  comkit::ComPtr<sb::IPanel> Panel();
+  ComPtr<sb::IPanel> Panel();
 
   // Reading a settings stream after its damage checks (plugin_persist.cpp).
   HRESULT ReadSettings(IStream* stream);
 
-  comkit::ComPtr<IUnknown> site_;
+  ComPtr<IUnknown> site_;
   BSTR symbols_ = nullptr;  // never null while the object lives
   VARIANT_BOOL invert_ = VARIANT_FALSE;
   BOOL dirty_ = FALSE;  // before the first InitNew or Load: clean

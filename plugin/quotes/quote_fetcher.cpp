@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/base/debugout.h"
-#include "platform/base/quote_site.h"
+#include "common/quote_site.h"
 #include "platform/base/systime.h"
 #include "plugin/quotes/request_path.h"
 

@@ -8,7 +8,7 @@
 #include "platform/base/wstring.h"
 #include "platform/com/apartment.h"
 #include "platform/com/classes.h"
-#include "platform/com/comptr.h"
+#include "platform/com/com_ptr.h"
 #include "platform/com/taskmem.h"
 #include "platform/registry/registry.h"
 #include "tests/com/test_objects.h"
@@ -77,9 +77,9 @@ TEST_F(ClassObjects, ARegisteredClassObjectComesBeforeTheRegistry) {
   ASSERT_EQ(CoCreateInstance(kClass, &outer, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER, IID_IUnknown,
                              object.put_void()),
             S_OK);
-  EXPECT_EQ(object.get(), static_cast<IUnknown*>(factory.product.Dispatch()));
+  EXPECT_EQ(object.Get(), static_cast<IUnknown*>(factory.product.Dispatch()));
   EXPECT_EQ(factory.lastOuter, &outer);  // passed through unchanged
-  object.reset();
+  object.Reset();
   EXPECT_EQ(factory.refs, 2u);  // the factory was released after use
   ASSERT_EQ(CoRevokeClassObject(cookie), S_OK);
   EXPECT_EQ(factory.refs, 1u);

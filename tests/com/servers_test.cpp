@@ -4,7 +4,7 @@
 
 #include "platform/com/apartment.h"
 #include "platform/com/classes.h"
-#include "platform/com/comptr.h"
+#include "platform/com/com_ptr.h"
 #include "tests/com/server_library.h"
 #include "tests/com/servers/test_classes.h"
 #include "tests/com/test_objects.h"
@@ -47,7 +47,7 @@ TEST_F(Servers, ACounterIsCreatedByItsClsidAndItsLibraryUnloadsAfterItsLastObjec
   EXPECT_EQ(value, 1);
   CoFreeUnusedLibraries();
   EXPECT_TRUE(IsLoaded(kCounter));  // an object is alive: DllCanUnloadNow says no
-  EXPECT_EQ(counter.detach()->Release(), 0u);
+  EXPECT_EQ(counter.Detach()->Release(), 0u);
   CoFreeUnusedLibraries();
   EXPECT_FALSE(IsLoaded(kCounter));
 }
@@ -59,7 +59,7 @@ TEST_F(Servers, TheWrapperFindsTheCounterByProgIdAndAggregatesIt) {
             S_OK);
   EXPECT_TRUE(IsLoaded(kCounter));
   ComPtr<ICounter> counter;
-  ASSERT_EQ(wrapper.As(IID_ICounter, counter), S_OK);
+  ASSERT_EQ(wrapper.As(IID_ICounter, &counter), S_OK);
   LONG value = 0;
   ASSERT_EQ(counter->Increment(&value), S_OK);
   ASSERT_EQ(counter->Increment(&value), S_OK);
@@ -67,13 +67,13 @@ TEST_F(Servers, TheWrapperFindsTheCounterByProgIdAndAggregatesIt) {
 
   // One identity: IUnknown from either interface is the wrapper's, and each reaches the other.
   ComPtr<IUnknown> fromWrapper, fromCounter;
-  ASSERT_EQ(wrapper.As(IID_IUnknown, fromWrapper), S_OK);
-  ASSERT_EQ(counter.As(IID_IUnknown, fromCounter), S_OK);
-  EXPECT_EQ(fromWrapper.get(), fromCounter.get());
-  EXPECT_EQ(fromWrapper.get(), static_cast<IUnknown*>(wrapper.get()));
+  ASSERT_EQ(wrapper.As(IID_IUnknown, &fromWrapper), S_OK);
+  ASSERT_EQ(counter.As(IID_IUnknown, &fromCounter), S_OK);
+  EXPECT_EQ(fromWrapper.Get(), fromCounter.Get());
+  EXPECT_EQ(fromWrapper.Get(), static_cast<IUnknown*>(wrapper.Get()));
   ComPtr<IWrapper> back;
-  ASSERT_EQ(counter.As(IID_IWrapper, back), S_OK);
-  EXPECT_EQ(back.get(), wrapper.get());
+  ASSERT_EQ(counter.As(IID_IWrapper, &back), S_OK);
+  EXPECT_EQ(back.Get(), wrapper.Get());
 
   // References taken through the counter count on the wrapper.
   const ULONG before = wrapper->AddRef();
@@ -81,11 +81,11 @@ TEST_F(Servers, TheWrapperFindsTheCounterByProgIdAndAggregatesIt) {
   counter->Release();
   wrapper->Release();
 
-  back.reset();
-  fromWrapper.reset();
-  fromCounter.reset();
-  counter.reset();
-  EXPECT_EQ(wrapper.detach()->Release(), 0u);
+  back.Reset();
+  fromWrapper.Reset();
+  fromCounter.Reset();
+  counter.Reset();
+  EXPECT_EQ(wrapper.Detach()->Release(), 0u);
   CoFreeUnusedLibraries();
   EXPECT_FALSE(IsLoaded(kCounter));
   EXPECT_FALSE(IsLoaded(kWrapper));
@@ -100,18 +100,18 @@ TEST_F(Servers, AnAggregatedCounterGivesOnlyItsOwnUnknownAndDelegatesTheRest) {
   ASSERT_EQ(CoCreateInstance(CLSID_TestCounter, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown, inner.put_void()), S_OK);
   EXPECT_EQ(outer.References(), 1u);  // the inner object holds no reference on its outer object
   ComPtr<ICounter> counter;
-  ASSERT_EQ(inner.As(IID_ICounter, counter), S_OK);
+  ASSERT_EQ(inner.As(IID_ICounter, &counter), S_OK);
   EXPECT_EQ(outer.References(), 2u);
   ComPtr<IUnknown> identity;
-  ASSERT_EQ(counter.As(IID_IUnknown, identity), S_OK);
-  EXPECT_EQ(identity.get(), static_cast<IUnknown*>(outer.Dispatch()));
+  ASSERT_EQ(counter.As(IID_IUnknown, &identity), S_OK);
+  EXPECT_EQ(identity.Get(), static_cast<IUnknown*>(outer.Dispatch()));
   ComPtr<IDispatch> dispatch;
-  EXPECT_EQ(counter.As(IID_IDispatch, dispatch), S_OK);  // the outer object's answer
-  dispatch.reset();
-  identity.reset();
-  counter.reset();
+  EXPECT_EQ(counter.As(IID_IDispatch, &dispatch), S_OK);  // the outer object's answer
+  dispatch.Reset();
+  identity.Reset();
+  counter.Reset();
   EXPECT_EQ(outer.References(), 1u);
-  EXPECT_EQ(inner.detach()->Release(), 0u);
+  EXPECT_EQ(inner.Detach()->Release(), 0u);
 }
 
 TEST_F(Servers, TheWrapperFailsWhenTheCounterIsNotRegistered) {
@@ -119,7 +119,7 @@ TEST_F(Servers, TheWrapperFailsWhenTheCounterIsNotRegistered) {
   ComPtr<IWrapper> wrapper;
   EXPECT_EQ(CoCreateInstance(CLSID_TestWrapper, nullptr, CLSCTX_INPROC_SERVER, IID_IWrapper, wrapper.put_void()),
             CO_E_CLASSSTRING);
-  EXPECT_EQ(wrapper.get(), nullptr);
+  EXPECT_EQ(wrapper.Get(), nullptr);
 }
 
 TEST_F(Servers, AServerLockKeepsTheLibraryLoaded) {
@@ -127,7 +127,7 @@ TEST_F(Servers, AServerLockKeepsTheLibraryLoaded) {
   ASSERT_EQ(CoGetClassObject(CLSID_TestCounter, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()),
             S_OK);
   EXPECT_EQ(factory->LockServer(TRUE), S_OK);
-  factory.reset();
+  factory.Reset();
   CoFreeUnusedLibraries();
   EXPECT_TRUE(IsLoaded(kCounter));
   ASSERT_EQ(CoGetClassObject(CLSID_TestCounter, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()),

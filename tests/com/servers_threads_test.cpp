@@ -6,7 +6,7 @@
 
 #include "platform/com/apartment.h"
 #include "platform/com/classes.h"
-#include "platform/com/comptr.h"
+#include "platform/com/com_ptr.h"
 #include "tests/com/server_library.h"
 #include "tests/com/servers/test_classes.h"
 #include "tests/registry/private_registry.h"
@@ -28,7 +28,7 @@ TEST(ServersOnThreads, EachApartmentGetsItsOwnObjectsFromTheSharedLibraries) {
         ASSERT_EQ(CoCreateInstance(CLSID_TestWrapper, nullptr, CLSCTX_INPROC_SERVER, IID_IWrapper, wrapper.put_void()),
                   S_OK);
         ComPtr<ICounter> counter;
-        ASSERT_EQ(wrapper.As(IID_ICounter, counter), S_OK);
+        ASSERT_EQ(wrapper.As(IID_ICounter, &counter), S_OK);
         LONG value = 0;
         ASSERT_EQ(counter->Increment(&value), S_OK);
         EXPECT_EQ(value, 1);  // a new counter every time

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/com/comptr.h"
+#include "platform/com/com_ptr.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST(Stream, WritesGrowTheBlockAndReadsComeBack) {
   EXPECT_EQ(read, sizeof settings);
   EXPECT_EQ(std::memcmp(back, settings, sizeof settings), 0);
   HGLOBAL block = nullptr;
-  ASSERT_EQ(GetHGlobalFromStream(stream.get(), &block), S_OK);
+  ASSERT_EQ(GetHGlobalFromStream(stream.Get(), &block), S_OK);
   EXPECT_EQ(GlobalSize(block), sizeof settings);
 }
 
@@ -53,11 +53,11 @@ TEST(Stream, AReadPastTheEndReturnsWhatThereIsAndItsCount) {
   ComPtr<IStream> stream;
   ASSERT_EQ(CreateStreamOnHGlobal(block, FALSE, stream.put()), S_OK);
   ASSERT_EQ(stream->Seek(Offset(3), STREAM_SEEK_SET, nullptr), S_OK);
-  EXPECT_EQ(ReadAll(stream.get()), "45");
-  EXPECT_EQ(ReadAll(stream.get()), "");
+  EXPECT_EQ(ReadAll(stream.Get()), "45");
+  EXPECT_EQ(ReadAll(stream.Get()), "");
   ASSERT_EQ(stream->Seek(Offset(100), STREAM_SEEK_SET, nullptr), S_OK);  // beyond the end is allowed
-  EXPECT_EQ(ReadAll(stream.get()), "");
-  stream.reset();
+  EXPECT_EQ(ReadAll(stream.Get()), "");
+  stream.Reset();
   EXPECT_EQ(GlobalSize(block), 5u);  // kept: not deleted on release
   GlobalFree(block);
 }
@@ -73,7 +73,7 @@ TEST(Stream, SeekMovesFromEachOriginAndRefusesToGoBeforeTheStart) {
   EXPECT_EQ(at.QuadPart, 3u);
   EXPECT_EQ(stream->Seek(Offset(-4), STREAM_SEEK_CUR, &at), STG_E_INVALIDFUNCTION);
   EXPECT_EQ(stream->Seek(Offset(0), 7, &at), STG_E_INVALIDFUNCTION);
-  EXPECT_EQ(ReadAll(stream.get()), "def");  // position unchanged by the failures
+  EXPECT_EQ(ReadAll(stream.Get()), "def");  // position unchanged by the failures
 }
 
 TEST(Stream, SetSizeAndStatAgree) {
@@ -99,12 +99,12 @@ TEST(Stream, ClonesShareTheBytesButNotThePosition) {
   ComPtr<IStream> clone;
   ASSERT_EQ(stream->Clone(clone.put()), S_OK);
   ASSERT_EQ(clone->Seek(Offset(0), STREAM_SEEK_SET, nullptr), S_OK);
-  EXPECT_EQ(ReadAll(clone.get()), "shared");
+  EXPECT_EQ(ReadAll(clone.Get()), "shared");
   ASSERT_EQ(stream->Write("!", 1, nullptr), S_OK);
-  EXPECT_EQ(ReadAll(clone.get()), "!");
-  stream.reset();  // the block lives on with the clone
+  EXPECT_EQ(ReadAll(clone.Get()), "!");
+  stream.Reset();  // the block lives on with the clone
   ASSERT_EQ(clone->Seek(Offset(0), STREAM_SEEK_SET, nullptr), S_OK);
-  EXPECT_EQ(ReadAll(clone.get()), "shared!");
+  EXPECT_EQ(ReadAll(clone.Get()), "shared!");
 }
 
 TEST(Stream, AFixedBlockMovesWhenItGrowsAndTheStreamFollows) {
@@ -114,7 +114,7 @@ TEST(Stream, AFixedBlockMovesWhenItGrowsAndTheStreamFollows) {
   const std::string big(4096, 'x');
   ASSERT_EQ(stream->Write(big.data(), static_cast<ULONG>(big.size()), nullptr), S_OK);
   HGLOBAL now = nullptr;
-  ASSERT_EQ(GetHGlobalFromStream(stream.get(), &now), S_OK);
+  ASSERT_EQ(GetHGlobalFromStream(stream.Get(), &now), S_OK);
   EXPECT_EQ(GlobalSize(now), big.size());
 }
 

@@ -15,7 +15,7 @@ TEST_F(AggregationTest, TheInnerObjectIsMadeOnFirstDemandAndRetriedAfterAFailure
   ASSERT_TRUE(host);
   EXPECT_EQ(host->Inner(), nullptr);
 
-  comkit::ComPtr<ITestSettings> settings;
+  ComPtr<ITestSettings> settings;
   EXPECT_EQ(host->QueryInterface(IID_ITestSettings, settings.put_void()), E_NOINTERFACE);  // not registered yet
   EXPECT_FALSE(settings);
   EXPECT_EQ(host->Inner(), nullptr);

@@ -17,18 +17,18 @@ class ComPtrTest : public ::testing::Test {
   IUnknown* Object() const { return object_->ControllingUnknown(); }
   ULONG Count() const { return CountOf(Object()); }
 
-  comkit::ComPtr<comkit::ComObject<CTestPlain>> object_ = comkit::MakeObject<CTestPlain>();
+  ComPtr<comkit::ComObject<CTestPlain>> object_ = comkit::MakeObject<CTestPlain>();
 };
 
 TEST_F(ComPtrTest, OutParametersReleaseWhatWasHeldFirst) {
-  using Put = void** (*)(comkit::ComPtr<ITestNamed>&);
+  using Put = void** (*)(ComPtr<ITestNamed>&);
   const Put forms[] = {
-      [](comkit::ComPtr<ITestNamed>& p) { return reinterpret_cast<void**>(p.put()); },
-      [](comkit::ComPtr<ITestNamed>& p) { return p.put_void(); },
-      [](comkit::ComPtr<ITestNamed>& p) { return reinterpret_cast<void**>(&p); },
+      [](ComPtr<ITestNamed>& p) { return reinterpret_cast<void**>(p.put()); },
+      [](ComPtr<ITestNamed>& p) { return p.put_void(); },
+      [](ComPtr<ITestNamed>& p) { return reinterpret_cast<void**>(&p); },
   };
   for (const Put put : forms) {
-    comkit::ComPtr<ITestNamed> named = object_.As<ITestNamed>();
+    ComPtr<ITestNamed> named = object_.As<ITestNamed>();
     ASSERT_EQ(Count(), 2u);
     // Filling the same pointer twice holds one reference, not two.
     for (int round = 0; round < 2; ++round) ASSERT_EQ(Object()->QueryInterface(IID_ITestNamed, put(named)), S_OK);
@@ -40,27 +40,27 @@ TEST_F(ComPtrTest, OutParametersReleaseWhatWasHeldFirst) {
 }
 
 TEST_F(ComPtrTest, CopiesTakeReferencesAndMovesCarryThem) {
-  comkit::ComPtr<IUnknown> a(Object());
+  ComPtr<IUnknown> a(Object());
   EXPECT_EQ(Count(), 2u);
-  comkit::ComPtr<IUnknown> b = a;
+  ComPtr<IUnknown> b = a;
   EXPECT_EQ(Count(), 3u);
-  comkit::ComPtr<IUnknown> c = std::move(a);
+  ComPtr<IUnknown> c = std::move(a);
   EXPECT_FALSE(a);
   EXPECT_EQ(Count(), 3u);
   b = c;  // the same object: no change
   EXPECT_EQ(Count(), 3u);
   b = nullptr;
-  c = comkit::ComPtr<IUnknown>();
+  c = ComPtr<IUnknown>();
   EXPECT_EQ(Count(), 1u);
   // From a pointer to a derived interface.
-  const comkit::ComPtr<ITestNamed> named = object_.As<ITestNamed>();
-  const comkit::ComPtr<IUnknown> base = named;
+  const ComPtr<ITestNamed> named = object_.As<ITestNamed>();
+  const ComPtr<IUnknown> base = named;
   EXPECT_EQ(Count(), 3u);
 }
 
 TEST_F(ComPtrTest, AttachAdoptsAndDetachGivesUp) {
   Object()->AddRef();
-  comkit::ComPtr<IUnknown> p;
+  ComPtr<IUnknown> p;
   p.Attach(Object());
   EXPECT_EQ(Count(), 2u);
   IUnknown* raw = p.Detach();
@@ -85,8 +85,8 @@ TEST_F(ComPtrTest, CopyToHandsOutANewReference) {
 }
 
 TEST(ComPtrEmptyTest, QueriesOnNothingSayE_POINTER) {
-  const comkit::ComPtr<IUnknown> none;
-  comkit::ComPtr<ITestNamed> out;
+  const ComPtr<IUnknown> none;
+  ComPtr<ITestNamed> out;
   EXPECT_EQ(none.As(IID_ITestNamed, &out), E_POINTER);
   EXPECT_FALSE(none.As<ITestNamed>());
   void* raw = &raw;
@@ -98,8 +98,8 @@ TEST_F(ComPtrTest, SameObjectComparesIdentities) {
   const auto named = object_.As<ITestNamed>();
   const auto settings = object_.As<ITestSettings>();
   const auto other = comkit::MakeObject<CTestPlain>();
-  EXPECT_TRUE(comkit::SameObject(named.Get(), settings.Get()));
-  EXPECT_FALSE(comkit::SameObject(named.Get(), other->ControllingUnknown()));
+  EXPECT_TRUE(vantrel::SameObject(named.Get(), settings.Get()));
+  EXPECT_FALSE(vantrel::SameObject(named.Get(), other->ControllingUnknown()));
 }
 
 }  // namespace

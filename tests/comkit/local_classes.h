@@ -8,6 +8,8 @@
 namespace comkit_test {
 
 namespace comkit = vantrel::comkit;
+using vantrel::Adopt;
+using vantrel::ComPtr;
 
 class CTestPlain : public comkit::ObjectRoot, public ITestNamed, public ITestSettings {
  public:

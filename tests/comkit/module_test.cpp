@@ -11,8 +11,8 @@ namespace {
 
 using ServerModuleTest = ServerTest;
 
-comkit::ComPtr<IClassFactory> ServerFactory(REFCLSID clsid) {
-  comkit::ComPtr<IClassFactory> factory;
+ComPtr<IClassFactory> ServerFactory(REFCLSID clsid) {
+  ComPtr<IClassFactory> factory;
   EXPECT_EQ(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.put_void()), S_OK);
   return factory;
 }

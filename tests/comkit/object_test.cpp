@@ -84,8 +84,8 @@ class AggregatedWidgetTest : public ServerTest {
   }
   IUnknown* Identity() const { return outer_->ControllingUnknown(); }
 
-  comkit::ComPtr<comkit::ComObject<CTestPlain>> outer_;
-  comkit::ComPtr<IUnknown> inner_;  // the widget's non-delegating IUnknown
+  ComPtr<comkit::ComObject<CTestPlain>> outer_;
+  ComPtr<IUnknown> inner_;  // the widget's non-delegating IUnknown
 };
 
 TEST_F(AggregatedWidgetTest, TheInnerUnknownIsSeparateFromTheIdentity) {
@@ -115,7 +115,7 @@ TEST_F(AggregatedWidgetTest, ReferencesToTheWidgetsInterfacesCountOnTheOuterObje
 }
 
 TEST_F(AggregatedWidgetTest, AggregationMustAskForIUnknown) {
-  comkit::ComPtr<ITestSettings> settings;
+  ComPtr<ITestSettings> settings;
   EXPECT_EQ(CoCreateInstance(CLSID_TestWidget, Identity(), CLSCTX_INPROC_SERVER, IID_ITestSettings,
                              settings.put_void()),
             CLASS_E_NOAGGREGATION);
@@ -123,7 +123,7 @@ TEST_F(AggregatedWidgetTest, AggregationMustAskForIUnknown) {
 }
 
 TEST_F(AggregatedWidgetTest, AClassThatRefusesAggregationSaysSo) {
-  comkit::ComPtr<IUnknown> loner;
+  ComPtr<IUnknown> loner;
   EXPECT_EQ(CoCreateInstance(CLSID_TestLoner, Identity(), CLSCTX_INPROC_SERVER, IID_IUnknown, loner.put_void()),
             CLASS_E_NOAGGREGATION);
   EXPECT_FALSE(loner);

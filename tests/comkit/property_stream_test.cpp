@@ -51,7 +51,7 @@ class PropertyStreamTest : public ServerTest {
     ASSERT_EQ(settings->SetSymbols(symbols.get()), S_OK);
   }
 
-  comkit::ComPtr<IPersistStreamInit> widget_;
+  ComPtr<IPersistStreamInit> widget_;
 };
 
 TEST_F(PropertyStreamTest, InitNewSavesTwelveBytes) {

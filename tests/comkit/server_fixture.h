@@ -13,6 +13,7 @@
 namespace comkit_test {
 
 namespace comkit = vantrel::comkit;
+using vantrel::ComPtr;
 
 // Writes CLSID\{clsid}\InprocServer32 naming the test server library.
 void RegisterServerClass(REFCLSID clsid);
@@ -32,8 +33,8 @@ class ServerTest : public ::testing::Test {
   void TearDown() override;
 
   template <class I>
-  static comkit::ComPtr<I> Create(REFCLSID clsid, REFIID iid) {
-    comkit::ComPtr<I> made;
+  static ComPtr<I> Create(REFCLSID clsid, REFIID iid) {
+    ComPtr<I> made;
     EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, made.put_void()), S_OK);
     return made;
   }

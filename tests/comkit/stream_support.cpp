@@ -5,6 +5,7 @@
 namespace comkit_test {
 
 namespace comkit = vantrel::comkit;
+using vantrel::ComPtr;
 
 namespace {
 
@@ -41,8 +42,8 @@ class CShortStream : public comkit::ObjectRoot, public IStream {
 
 }  // namespace
 
-comkit::ComPtr<IStream> StreamOf(const Bytes& bytes) {
-  comkit::ComPtr<IStream> stream;
+ComPtr<IStream> StreamOf(const Bytes& bytes) {
+  ComPtr<IStream> stream;
   if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()))) return nullptr;
   ULONG written = 0;
   if (!bytes.empty() && FAILED(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written))) return nullptr;
@@ -66,7 +67,7 @@ Bytes BytesOf(IStream* stream) {
   return all;
 }
 
-comkit::ComPtr<IStream> ShortStream(ULONG capacity, Bytes* written) {
+ComPtr<IStream> ShortStream(ULONG capacity, Bytes* written) {
   const auto object = comkit::MakeObject<CShortStream>(capacity, written);
   return object ? object.As<IStream>() : nullptr;
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/com/com.h"
-#include "platform/comkit/interface_id.h"
+#include "platform/com/interface_id.h"
 
 constexpr IID IID_ITestSettings = vantrel::GuidLiteral("{8435072A-4F3C-4FD5-97D8-91D25FDB2454}");
 constexpr IID IID_ITestNamed = vantrel::GuidLiteral("{B8754D2D-BA9B-40C1-94E2-2E595B2D9B6F}");
@@ -22,8 +22,8 @@ struct ITestNamed : IUnknown {
   STDMETHOD_(int, Which)() PURE;
 };
 
-COMKIT_DECLARE_IID(ITestSettings, IID_ITestSettings)
-COMKIT_DECLARE_IID(ITestNamed, IID_ITestNamed)
+VANTREL_DECLARE_IID(ITestSettings, IID_ITestSettings)
+VANTREL_DECLARE_IID(ITestNamed, IID_ITestNamed)
 
 // Served by the test server library.
 constexpr CLSID CLSID_TestWidget = vantrel::GuidLiteral("{1A460605-2D5F-4A89-A07C-A9C297259CAB}");

@@ -25,8 +25,8 @@ TEST_F(ApartmentsTest, ApartmentsShareTheFactoriesAndTheLockCount) {
         return;
       }
       for (int i = 0; i < kObjectsEach && SUCCEEDED(failure[t]); ++i) {
-        comkit::ComPtr<IClassFactory> factory;
-        comkit::ComPtr<ITestSettings> widget;
+        ComPtr<IClassFactory> factory;
+        ComPtr<ITestSettings> widget;
         HRESULT hr = CoGetClassObject(CLSID_TestWidget, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                                       factory.put_void());
         if (SUCCEEDED(hr)) hr = factory->CreateInstance(nullptr, IID_ITestSettings, widget.put_void());

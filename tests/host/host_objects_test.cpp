@@ -13,7 +13,7 @@
 namespace vantrel::sidebar {
 namespace {
 
-using comkit::ComPtr;
+using vantrel::ComPtr;
 
 class FakeOwner final : public SiteOwner {
  public:

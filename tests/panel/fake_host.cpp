@@ -137,7 +137,7 @@ HRESULT CreateService(IUnknown* outer, REFIID iid, void** out) {
   const HRESULT hr = comkit::CreateInstance<FakePanelService>(outer, iid, out);
   if (SUCCEEDED(hr)) {
     // The non-delegating unknown of an aggregated ComObject answers IPanel from its own table.
-    comkit::ComPtr<sb::IPanel> panel;
+    ComPtr<sb::IPanel> panel;
     static_cast<IUnknown*>(*out)->QueryInterface(sb::IID_IPanel, panel.put_void());
     lastService = static_cast<FakePanelService*>(panel.Get());
   }

@@ -16,6 +16,7 @@
 namespace panel_test {
 
 namespace comkit = vantrel::comkit;
+using vantrel::ComPtr;
 namespace sb = vantrel::sidebar;
 
 // Every call on a fake, as "PutTitle(Tarvane Rovad Vadudaz)", "InsertItem(9)", ...
@@ -91,7 +92,7 @@ class FakePanelService : public comkit::ObjectRoot, public DispatchStubs<sb::IPa
   STDMETHODIMP GetItemCount(long* count) override;
   STDMETHODIMP ClearItems() override;
 
-  std::vector<comkit::ComPtr<sb::IPanelItemHandle>> rows;
+  std::vector<ComPtr<sb::IPanelItemHandle>> rows;
 };
 
 class FakeSite : public comkit::ObjectRoot, public DispatchStubs<sb::IPanelSite> {

@@ -226,8 +226,8 @@ TEST_F(ItemTest, RemoveItemShortensTheListAndTheNextRefreshDropsTheRow) {
 }
 
 TEST_F(ItemTest, RowsOutlivingTheirPluginOrTheirListAnswerAsRowsWithoutAnEntry) {
-  comkit::ComPtr<sb::IPanelItemHandler> kept;
-  comkit::ComPtr<sb::IPanelItemHandler> stale;
+  ComPtr<sb::IPanelItemHandler> kept;
+  ComPtr<sb::IPanelItemHandler> stale;
   {
     Plugin plugin = Showing(u"A:US");
     stale = Rows()[0].handler;

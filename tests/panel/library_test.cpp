@@ -95,24 +95,24 @@ vantrel::panel::QuoteValues Served(const std::u16string& symbol) {
 TEST_F(LibraryTest, RowsCarryTheNamesAndValuesTheSiteServed) {
   CLSID clsid{};
   ASSERT_EQ(CLSIDFromProgID(u"HalvernVantrel.Plugin.1", &clsid), S_OK);
-  comkit::ComPtr<IPersistStreamInit> plugin;
+  ComPtr<IPersistStreamInit> plugin;
   ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStreamInit, plugin.put_void()), S_OK);
-  comkit::ComPtr<sb::IPanel> panel;
+  ComPtr<sb::IPanel> panel;
   ASSERT_EQ(plugin->QueryInterface(sb::IID_IPanel, panel.put_void()), S_OK);
   FakePanelService* service = LastPanelService();
   ASSERT_NE(service, nullptr);
 
   const std::vector<std::u16string> symbols = {u"NRVL:US", u"NVC500:IND"};
-  comkit::ComPtr<IVantrelPlugin> automation = plugin.As<IVantrelPlugin>(IID_IVantrelPlugin);
+  ComPtr<IVantrelPlugin> automation = plugin.As<IVantrelPlugin>(IID_IVantrelPlugin);
   vantrel::UniqueBstr text(std::u16string_view(u"NRVL:US,NVC500:IND"));
   ASSERT_EQ(automation->put_Currencies(text.get()), S_OK);
 
   // The worker fetches on its own thread; each menu command rebuilds the rows from what it has.
-  comkit::ComPtr<IContextMenu> menu = plugin.As<IContextMenu>(IID_IContextMenu);
+  ComPtr<IContextMenu> menu = plugin.As<IContextMenu>(IID_IContextMenu);
   auto quoted = [&] {
     if (service->rows.size() != symbols.size()) return false;
     for (auto& handle : service->rows) {
-      comkit::ComPtr<sb::IPanelItem> item;
+      ComPtr<sb::IPanelItem> item;
       handle->QueryInterface(sb::IID_IPanelItem, item.put_void());
       if (static_cast<FakePanelItem*>(item.Get())->title.find(u" - ") == std::u16string::npos) return false;
     }
@@ -126,7 +126,7 @@ TEST_F(LibraryTest, RowsCarryTheNamesAndValuesTheSiteServed) {
   }
   ASSERT_TRUE(quoted());
   for (std::size_t i = 0; i < symbols.size(); ++i) {
-    comkit::ComPtr<sb::IPanelItem> line;
+    ComPtr<sb::IPanelItem> line;
     service->rows[i]->QueryInterface(sb::IID_IPanelItem, line.put_void());
     const auto* row = static_cast<FakePanelItem*>(line.Get());
     const auto served = Served(symbols[i]);
@@ -136,14 +136,14 @@ TEST_F(LibraryTest, RowsCarryTheNamesAndValuesTheSiteServed) {
     EXPECT_EQ(Utf8(row->longName), Utf8(served.name));
   }
 
-  comkit::ComPtr<IUnknown> anyRow(service->rows[0].Get());
+  ComPtr<IUnknown> anyRow(service->rows[0].Get());
   panel.Reset();
   automation.Reset();
   menu.Reset();
   plugin.Reset();
   CoFreeUnusedLibraries();
   EXPECT_TRUE(LibraryLoaded()) << "a row the host still holds keeps the library";
-  comkit::ComPtr<sb::IPanelItemHandler> handler;
+  ComPtr<sb::IPanelItemHandler> handler;
   anyRow->QueryInterface(sb::IID_IPanelItemHandler, handler.put_void());
   EXPECT_EQ(handler->OpenItem(), E_NOTIMPL) << "its plug-in is gone";
 }
@@ -155,10 +155,10 @@ TEST_F(LibraryTest, ExportsAnswerForTheirClassOnly) {
   auto canUnload = reinterpret_cast<HRESULT (*)()>(dlsym(library, "DllCanUnloadNow"));
   ASSERT_NE(getClassObject, nullptr);
   ASSERT_NE(canUnload, nullptr);
-  comkit::ComPtr<IClassFactory> factory;
+  ComPtr<IClassFactory> factory;
   EXPECT_EQ(getClassObject(sb::CLSID_PanelService, IID_IClassFactory, factory.put_void()), CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(getClassObject(CLSID_VantrelPlugin, IID_IClassFactory, factory.put_void()), S_OK);
-  comkit::ComPtr<IUnknown> object;
+  ComPtr<IUnknown> object;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, object.put_void()), S_OK);
   EXPECT_EQ(canUnload(), S_FALSE);
   object.Reset();

@@ -42,8 +42,8 @@ std::vector<std::uint8_t> StreamBytes(IStream* stream) {
   return bytes;
 }
 
-comkit::ComPtr<IStream> StreamOf(const std::vector<std::uint8_t>& bytes) {
-  comkit::ComPtr<IStream> stream;
+ComPtr<IStream> StreamOf(const std::vector<std::uint8_t>& bytes) {
+  ComPtr<IStream> stream;
   CreateStreamOnHGlobal(nullptr, TRUE, stream.put());
   ULONG written = 0;
   stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
@@ -82,7 +82,7 @@ Plugin PanelTest::MakePlugin(bool withService) {
   Plugin plugin = comkit::MakeObject<CVantrelPlugin>();
   EXPECT_TRUE(plugin);
   if (plugin && withService) {
-    comkit::ComPtr<sb::IPanel> panel;
+    ComPtr<sb::IPanel> panel;
     EXPECT_EQ(plugin->QueryInterface(sb::IID_IPanel, panel.put_void()), S_OK);
   }
   return plugin;
@@ -129,7 +129,7 @@ std::vector<Row> PanelTest::Rows() {
   for (const auto& handle : service->rows) {
     Row row;
     handle->QueryInterface(sb::IID_IPanelItemHandler, row.handler.put_void());
-    comkit::ComPtr<sb::IPanelItem> item;
+    ComPtr<sb::IPanelItem> item;
     handle->QueryInterface(sb::IID_IPanelItem, item.put_void());
     row.item = static_cast<FakePanelItem*>(item.Get());
     rows.push_back(std::move(row));

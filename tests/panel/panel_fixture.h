@@ -18,16 +18,16 @@
 namespace panel_test {
 
 using vantrel::panel::CVantrelPlugin;
-using Plugin = comkit::ComPtr<comkit::ComObject<CVantrelPlugin>>;
+using Plugin = ComPtr<comkit::ComObject<CVantrelPlugin>>;
 
 // One row as the host holds it: the item's lines and its call-backs.
 struct Row {
-  comkit::ComPtr<sb::IPanelItemHandler> handler;
+  ComPtr<sb::IPanelItemHandler> handler;
   FakePanelItem* item = nullptr;
 };
 
 std::vector<std::uint8_t> StreamBytes(IStream* stream);
-comkit::ComPtr<IStream> StreamOf(const std::vector<std::uint8_t>& bytes);
+ComPtr<IStream> StreamOf(const std::vector<std::uint8_t>& bytes);
 // The settings stream for these values: version, invert flag, N and the UTF-16 string.
 std::vector<std::uint8_t> SettingsBytes(std::uint32_t version, std::uint16_t invert, std::u16string_view symbols);
 

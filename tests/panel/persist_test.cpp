@@ -21,7 +21,7 @@ TEST_F(PersistTest, SaveAfterInitNewWritesTwelveBytes) {
   Plugin plugin = MakePlugin();
   plugin->InitNew();
   EXPECT_EQ(plugin->IsDirty(), S_OK);
-  comkit::ComPtr<IStream> stream = StreamOf({});
+  ComPtr<IStream> stream = StreamOf({});
   ASSERT_EQ(plugin->Save(stream.Get(), TRUE), S_OK);
   EXPECT_EQ(StreamBytes(stream.Get()), (Bytes{0x10, 0x07, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0}));
   ULARGE_INTEGER size{};
@@ -37,7 +37,7 @@ TEST_F(PersistTest, SaveWithInvertAndTwoSymbols) {
   plugin->InvokeCommand(&invert);
   vantrel::UniqueBstr symbols(std::u16string_view(u"IBM:US,SPX:IND"));
   plugin->put_Currencies(symbols.get());
-  comkit::ComPtr<IStream> stream = StreamOf({});
+  ComPtr<IStream> stream = StreamOf({});
   ASSERT_EQ(plugin->Save(stream.Get(), FALSE), S_OK);
   const Bytes bytes = StreamBytes(stream.Get());
   EXPECT_EQ(bytes, SettingsBytes(1808, 0xFFFF, u"IBM:US,SPX:IND"));
@@ -47,11 +47,11 @@ TEST_F(PersistTest, SaveWithInvertAndTwoSymbols) {
 
 TEST_F(PersistTest, LoadRestoresWhatSaveWroteAndCleansTheObject) {
   Plugin plugin = MakePlugin();
-  comkit::ComPtr<IStream> stream = StreamOf(SettingsBytes(1808, 0xFFFF, u"A:US,B:US"));
+  ComPtr<IStream> stream = StreamOf(SettingsBytes(1808, 0xFFFF, u"A:US,B:US"));
   ASSERT_EQ(plugin->Load(stream.Get()), S_OK);
   EXPECT_EQ(plugin->IsDirty(), S_FALSE);
   EXPECT_EQ(Currencies(plugin), u"A:US,B:US");
-  comkit::ComPtr<IStream> again = StreamOf({});
+  ComPtr<IStream> again = StreamOf({});
   plugin->Save(again.Get(), TRUE);
   EXPECT_EQ(StreamBytes(again.Get()), SettingsBytes(1808, 0xFFFF, u"A:US,B:US"));
 }
@@ -78,7 +78,7 @@ TEST_P(DamagedStreamTest, FailsWithAnEmptyListAndStillSetsUpThePanel) {
   vantrel::UniqueBstr before(std::u16string_view(u"OLD:US"));
   plugin->put_Currencies(before.get());
   Calls().calls.clear();
-  comkit::ComPtr<IStream> stream = StreamOf(GetParam().bytes);
+  ComPtr<IStream> stream = StreamOf(GetParam().bytes);
   EXPECT_EQ(plugin->Load(stream.Get()), GetParam().expected);
   EXPECT_EQ(Currencies(plugin), u"");
   Pump();
@@ -100,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PersistTest, DamageAfterTheFlagKeepsTheFlagThatWasRead) {
   Plugin plugin = MakePlugin();
-  comkit::ComPtr<IStream> stream = StreamOf(WithLength(3, {'A', 0, 0}));
+  ComPtr<IStream> stream = StreamOf(WithLength(3, {'A', 0, 0}));
   EXPECT_EQ(plugin->Load(stream.Get()), E_FAIL);
-  comkit::ComPtr<IStream> saved = StreamOf({});
+  ComPtr<IStream> saved = StreamOf({});
   plugin->Save(saved.Get(), TRUE);
   EXPECT_EQ(StreamBytes(saved.Get()), SettingsBytes(1808, 0xFFFF, u""));
   EXPECT_EQ(plugin->IsDirty(), S_FALSE) << "a failed Load leaves the flag as it was";
@@ -110,7 +110,7 @@ TEST_F(PersistTest, DamageAfterTheFlagKeepsTheFlagThatWasRead) {
 
 TEST_F(PersistTest, EmptyStoredListIsReportedAsStrange) {
   Plugin plugin = MakePlugin();
-  comkit::ComPtr<IStream> stream = StreamOf(SettingsBytes(1808, 0, u""));
+  ComPtr<IStream> stream = StreamOf(SettingsBytes(1808, 0, u""));
   EXPECT_EQ(plugin->Load(stream.Get()), S_OK);
   EXPECT_EQ(debug_->Count("CVantrelPlugin::Load: strange ..."), 1u);
 }

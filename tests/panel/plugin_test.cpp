@@ -11,7 +11,7 @@ namespace {
 
 class PluginTest : public PanelTest {
  protected:
-  comkit::ComPtr<comkit::ComObject<FakeSite>> GiveSite(const Plugin& plugin, long state) {
+  ComPtr<comkit::ComObject<FakeSite>> GiveSite(const Plugin& plugin, long state) {
     auto site = comkit::MakeObject<FakeSite>();
     site->displayState = state;
     plugin->SetSite(static_cast<sb::IPanelSite*>(site.Get()));
@@ -151,7 +151,7 @@ TEST_F(PluginTest, NotifyCommandLeavesOnlyCommandOneToTheHost) {
 
 TEST_F(PluginTest, ASymbolListedTwiceIsWatchedOnceAndShownTwice) {
   Plugin plugin = MakePlugin();
-  comkit::ComPtr<IStream> stream = StreamOf(SettingsBytes(1808, 0, u"IBM:US,IBM:US"));
+  ComPtr<IStream> stream = StreamOf(SettingsBytes(1808, 0, u"IBM:US,IBM:US"));
   ASSERT_EQ(plugin->Load(stream.Get()), S_OK);
   Pump();
   int entries = 0;
@@ -163,12 +163,12 @@ TEST_F(PluginTest, ASymbolListedTwiceIsWatchedOnceAndShownTwice) {
 
 TEST_F(PluginTest, SiteIsHeldAndAnsweredThroughItsOwnQueryInterface) {
   Plugin plugin = MakePlugin();
-  comkit::ComPtr<IUnknown> none;
+  ComPtr<IUnknown> none;
   EXPECT_EQ(plugin->GetSite(IID_IUnknown, none.put_void()), E_FAIL);
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(plugin->GetSite(IID_IUnknown, nullptr), E_POINTER);
   auto site = GiveSite(plugin, 1);
-  comkit::ComPtr<sb::IPanelSite> back;
+  ComPtr<sb::IPanelSite> back;
   EXPECT_EQ(plugin->GetSite(sb::IID_IPanelSite, back.put_void()), S_OK);
   EXPECT_EQ(back.Get(), static_cast<sb::IPanelSite*>(site.Get()));
   EXPECT_EQ(plugin->GetSite(sb::IID_IPanel, none.put_void()), E_NOINTERFACE);
@@ -180,21 +180,21 @@ TEST_F(PluginTest, AnswersItsInterfacesAndPassesOthersToThePanelService) {
   Plugin plugin = MakePlugin(false);
   for (const IID& iid : {IID_IVantrelPlugin, IID_IDispatch, IID_IObjectWithSite, sb::IID_IPanelNotify,
                          IID_IPersistStreamInit, IID_ISpecifyPropertyPages, IID_IPersist, IID_IContextMenu}) {
-    comkit::ComPtr<IUnknown> p;
+    ComPtr<IUnknown> p;
     EXPECT_EQ(plugin->QueryInterface(iid, p.put_void()), S_OK);
   }
   EXPECT_EQ(LastPanelService(), nullptr) << "its own interfaces never make the panel service";
-  comkit::ComPtr<sb::IPanel> panel;
+  ComPtr<sb::IPanel> panel;
   EXPECT_EQ(plugin->QueryInterface(sb::IID_IPanel, panel.put_void()), S_OK);
   EXPECT_NE(LastPanelService(), nullptr);
-  comkit::ComPtr<IUnknown> outer;
+  ComPtr<IUnknown> outer;
   panel->QueryInterface(IID_IUnknown, outer.put_void());
-  EXPECT_TRUE(comkit::SameObject(outer.Get(), static_cast<IVantrelPlugin*>(plugin.Get())));
+  EXPECT_TRUE(vantrel::SameObject(outer.Get(), static_cast<IVantrelPlugin*>(plugin.Get())));
 }
 
 TEST_F(PluginTest, CurrenciesByNameThroughTheTypeLibrary) {
   Plugin plugin = MakePlugin();
-  comkit::ComPtr<IDispatch> dispatch;
+  ComPtr<IDispatch> dispatch;
   ASSERT_EQ(plugin->QueryInterface(IID_IDispatch, dispatch.put_void()), S_OK);
   const char16_t* name = u"currencies";
   DISPID id = 0;

@@ -31,7 +31,7 @@ void ExpectCleanOutcome(const Bytes& data, const std::string& what) {
     return;
   }
   gdi::testing::Canvas canvas(8, 8);
-  EXPECT_EQ(RenderUpright(picture.get(), canvas.dc(), 0, 0, 8, 8), S_OK) << what;
+  EXPECT_EQ(RenderUpright(picture.Get(), canvas.dc(), 0, 0, 8, 8), S_OK) << what;
 }
 
 TEST(BrokenPictures, EveryCutLoadsCleanly) {

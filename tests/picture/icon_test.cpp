@@ -4,7 +4,7 @@
 
 #include "image_builders.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/icon/icon.h"
+#include "platform/user/icon/icon.h"
 #include "platform/res/resources.h"
 #include "resource_ids.h"
 #include "tests/gdi/canvas.h"

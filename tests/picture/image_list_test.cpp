@@ -4,8 +4,8 @@
 
 #include "image_builders.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/icon/icon.h"
-#include "platform/gdi/icon/image_list.h"
+#include "platform/user/icon/icon.h"
+#include "platform/user/icon/image_list.h"
 #include "platform/res/resources.h"
 #include "resource_ids.h"
 #include "tests/gdi/canvas.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "image_builders.h"
-#include "platform/com/comptr.h"
-#include "platform/com/picture/picture.h"
+#include "platform/com/com_ptr.h"
+#include "platform/ole/picture/picture.h"
 
 namespace vantrel::picture::testing {
 
@@ -27,7 +27,7 @@ inline ComPtr<IStream> StreamOver(const Bytes& bytes) {
 
 inline HRESULT LoadPicture(const Bytes& bytes, ComPtr<IPicture>& picture, BOOL runMode = FALSE) {
   ComPtr<IStream> stream = StreamOver(bytes);
-  return OleLoadPicture(stream.get(), static_cast<LONG>(bytes.size()), runMode, IID_IPicture, picture.put_void());
+  return OleLoadPicture(stream.Get(), static_cast<LONG>(bytes.size()), runMode, IID_IPicture, picture.put_void());
 }
 
 // The whole picture, upright, as callers draw it: the source rectangle runs from the top edge

@@ -8,8 +8,8 @@
 #include "image_builders.h"
 #include "picture_helpers.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/icon/icon.h"
-#include "platform/gdi/icon/image_list.h"
+#include "platform/user/icon/icon.h"
+#include "platform/user/icon/image_list.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/res/resources.h"
 #include "resource_ids.h"
@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
   vantrel::ComPtr<IPicture> arrow;
   ok &= LoadPicture(UpArrowGif(), arrow) == S_OK;
   if (arrow) {
-    ok &= RenderUpright(arrow.get(), dc, 40, 24, 10, 14) == S_OK;
-    ok &= RenderUpright(arrow.get(), dc, 56, 24, 20, 28) == S_OK;
+    ok &= RenderUpright(arrow.Get(), dc, 40, 24, 10, 14) == S_OK;
+    ok &= RenderUpright(arrow.Get(), dc, 56, 24, 20, 28) == S_OK;
   }
   HIMAGELIST flags = ImageList_Create(17, 12, ILC_COLOR8 | ILC_MASK, 11, 10);
   HBITMAP flag = static_cast<HBITMAP>(LoadImageW(self, MAKEINTRESOURCEW(kFlagBitmap), IMAGE_BITMAP, 0, 0, LR_SHARED));

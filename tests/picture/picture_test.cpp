@@ -5,7 +5,7 @@
 #include "picture_helpers.h"
 #include "platform/com/variant.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/icon/icon.h"
+#include "platform/user/icon/icon.h"
 #include "tests/gdi/canvas.h"
 
 namespace vantrel::picture::testing {
@@ -59,7 +59,7 @@ TEST(Picture, GifRendersUprightThroughTheFlippedRectangleWithItsBackgroundShowin
   ComPtr<IPicture> picture;
   ASSERT_EQ(LoadPicture(ArrowGif(), picture), S_OK);
   Canvas canvas(8, 6, kBackground);
-  ASSERT_EQ(RenderUpright(picture.get(), canvas.dc(), 2, 1, 4, 3), S_OK);
+  ASSERT_EQ(RenderUpright(picture.Get(), canvas.dc(), 2, 1, 4, 3), S_OK);
   ExpectArrow(canvas, 2, 1, 1);
 }
 
@@ -67,7 +67,7 @@ TEST(Picture, ScalesToTheDestinationRectangle) {
   ComPtr<IPicture> picture;
   ASSERT_EQ(LoadPicture(ArrowGif(), picture), S_OK);
   Canvas canvas(10, 8, kBackground);
-  ASSERT_EQ(RenderUpright(picture.get(), canvas.dc(), 1, 1, 8, 6), S_OK);
+  ASSERT_EQ(RenderUpright(picture.Get(), canvas.dc(), 1, 1, 8, 6), S_OK);
   ExpectArrow(canvas, 1, 1, 2);
 }
 
@@ -87,7 +87,7 @@ TEST(Picture, ClipsToTheDc) {
   ComPtr<IPicture> picture;
   ASSERT_EQ(LoadPicture(ArrowGif(), picture), S_OK);
   Canvas canvas(3, 2, kBackground);
-  ASSERT_EQ(RenderUpright(picture.get(), canvas.dc(), -1, -1, 4, 3), S_OK);
+  ASSERT_EQ(RenderUpright(picture.Get(), canvas.dc(), -1, -1, 4, 3), S_OK);
   EXPECT_EQ(canvas.Pixel(0, 0), ArrowOver(1, 1));
   EXPECT_EQ(canvas.Pixel(2, 1), ArrowOver(3, 2));
 }
@@ -127,7 +127,7 @@ TEST(Picture, EightBitBmpRendersItsPixels) {
   picture->get_Attributes(&attributes);
   EXPECT_EQ(attributes, 0u);
   Canvas canvas(3, 2, kBackground);
-  ASSERT_EQ(RenderUpright(picture.get(), canvas.dc(), 0, 0, 3, 2), S_OK);
+  ASSERT_EQ(RenderUpright(picture.Get(), canvas.dc(), 0, 0, 3, 2), S_OK);
   EXPECT_EQ(canvas.Pixel(0, 0), RGB(255, 0, 0));
   EXPECT_EQ(canvas.Pixel(2, 0), RGB(0, 0, 255));
   EXPECT_EQ(canvas.Pixel(0, 1), RGB(255, 255, 255));
@@ -164,9 +164,9 @@ TEST(Picture, KeepsTheOriginalDataOnlyWhenAskedTo) {
   ComPtr<IStream> out;
   ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, out.put()), S_OK);
   LONG written = 0;
-  ASSERT_EQ(kept->SaveAsFile(out.get(), TRUE, &written), S_OK);
+  ASSERT_EQ(kept->SaveAsFile(out.Get(), TRUE, &written), S_OK);
   EXPECT_EQ(written, static_cast<LONG>(gif.size()));
-  EXPECT_EQ(dropped->SaveAsFile(out.get(), TRUE, &written), E_NOTIMPL);
+  EXPECT_EQ(dropped->SaveAsFile(out.Get(), TRUE, &written), E_NOTIMPL);
 }
 
 TEST(Picture, ReadsOnlyTheSizeGivenAndLeavesTheStreamAfterIt) {
@@ -175,7 +175,7 @@ TEST(Picture, ReadsOnlyTheSizeGivenAndLeavesTheStreamAfterIt) {
   data.insert(data.end(), {'t', 'a', 'i', 'l'});
   ComPtr<IStream> stream = StreamOver(data);
   ComPtr<IPicture> picture;
-  ASSERT_EQ(OleLoadPicture(stream.get(), size, FALSE, IID_IPicture, picture.put_void()), S_OK);
+  ASSERT_EQ(OleLoadPicture(stream.Get(), size, FALSE, IID_IPicture, picture.put_void()), S_OK);
   char rest[4] = {};
   ULONG read = 0;
   ASSERT_EQ(stream->Read(rest, 4, &read), S_OK);
@@ -190,7 +190,7 @@ TEST(Picture, IcoFileIsAnIcon) {
   picture->get_Type(&type);
   EXPECT_EQ(type, PICTYPE_ICON);
   Canvas canvas(2, 2, kBackground);
-  ASSERT_EQ(RenderUpright(picture.get(), canvas.dc(), 0, 0, 2, 2), S_OK);
+  ASSERT_EQ(RenderUpright(picture.Get(), canvas.dc(), 0, 0, 2, 2), S_OK);
   EXPECT_EQ(canvas.Pixel(0, 0), kBackground);
   EXPECT_EQ(canvas.Pixel(1, 1), RGB(0, 0, 255));
 }
@@ -221,9 +221,9 @@ TEST(Picture, LoadRefusesBadArguments) {
   void* object = &object;
   EXPECT_EQ(OleLoadPicture(nullptr, 0, FALSE, IID_IPicture, &object), E_POINTER);
   EXPECT_EQ(object, nullptr);
-  EXPECT_EQ(OleLoadPicture(stream.get(), 0, FALSE, IID_IPicture, nullptr), E_POINTER);
-  EXPECT_EQ(OleLoadPicture(stream.get(), kMaxPictureBytes + 1, FALSE, IID_IPicture, &object), E_OUTOFMEMORY);
-  EXPECT_EQ(OleLoadPicture(stream.get(), 0, FALSE, IID_IStream, &object), E_NOINTERFACE);
+  EXPECT_EQ(OleLoadPicture(stream.Get(), 0, FALSE, IID_IPicture, nullptr), E_POINTER);
+  EXPECT_EQ(OleLoadPicture(stream.Get(), kMaxPictureBytes + 1, FALSE, IID_IPicture, &object), E_OUTOFMEMORY);
+  EXPECT_EQ(OleLoadPicture(stream.Get(), 0, FALSE, IID_IStream, &object), E_NOINTERFACE);
 }
 
 TEST(Picture, RenderRefusesAnEmptyRectangleOrNoDc) {
@@ -267,10 +267,10 @@ TEST(Picture, OverAnIconDrawsItScaledAndOwnsItWhenTold) {
   picture->get_Width(&width);
   EXPECT_EQ(width, PixelsToHimetric(4));
   Canvas canvas(8, 4, kBackground);
-  ASSERT_EQ(RenderUpright(picture.get(), canvas.dc(), 0, 0, 8, 4), S_OK);
+  ASSERT_EQ(RenderUpright(picture.Get(), canvas.dc(), 0, 0, 8, 4), S_OK);
   EXPECT_EQ(canvas.CountOther(RECT{0, 0, 2, 2}, kBackground), 0);  // the clear corner, twice the size
   EXPECT_EQ(canvas.CountOther(RECT{2, 0, 8, 4}, RGB(0, 0, 255)), 0);
-  picture.reset();
+  picture.Reset();
   EXPECT_FALSE(DestroyIcon(icon));  // the picture took it
 }
 
@@ -282,10 +282,10 @@ TEST(Picture, OverABitmapDrawsItAsItIsWhenRendered) {
   ASSERT_EQ(OleCreatePictureIndirect(&desc, IID_IPicture, FALSE, picture.put_void()), S_OK);
   SetPixel(bitmapCanvas.dc(), 1, 1, RGB(0, 200, 0));
   Canvas canvas(2, 2, kBackground);
-  ASSERT_EQ(RenderUpright(picture.get(), canvas.dc(), 0, 0, 2, 2), S_OK);
+  ASSERT_EQ(RenderUpright(picture.Get(), canvas.dc(), 0, 0, 2, 2), S_OK);
   EXPECT_EQ(canvas.Pixel(0, 0), RGB(200, 0, 0));
   EXPECT_EQ(canvas.Pixel(1, 1), RGB(0, 200, 0));
-  picture.reset();
+  picture.Reset();
   EXPECT_EQ(GetObjectType(bitmapCanvas.bitmap()), OBJ_BITMAP);  // not the picture's to delete
 }
 
@@ -319,7 +319,7 @@ TEST(Picture, DispatchAnswersItsPropertiesByName) {
   ComPtr<IPicture> picture;
   ASSERT_EQ(LoadPicture(ArrowGif(), picture), S_OK);
   ComPtr<IPictureDisp> disp;
-  ASSERT_EQ(picture.As(IID_IPictureDisp, disp), S_OK);
+  ASSERT_EQ(picture.As(IID_IPictureDisp, &disp), S_OK);
   const struct {
     const char16_t* name;
     VARTYPE vt;
@@ -357,18 +357,18 @@ TEST(Picture, SlotsStandInTheDocumentedOrder) {
   OLE_XSIZE_HIMETRIC width = 0;
   OLE_YSIZE_HIMETRIC height = 0;
   DWORD attributes = 0;
-  EXPECT_EQ(CallSlot(picture.get(), 3, &handle), S_OK);
-  EXPECT_EQ(CallSlot(picture.get(), 5, &type), S_OK);
-  EXPECT_EQ(CallSlot(picture.get(), 6, &width), S_OK);
-  EXPECT_EQ(CallSlot(picture.get(), 7, &height), S_OK);
-  EXPECT_EQ(CallSlot(picture.get(), 16, &attributes), S_OK);
+  EXPECT_EQ(CallSlot(picture.Get(), 3, &handle), S_OK);
+  EXPECT_EQ(CallSlot(picture.Get(), 5, &type), S_OK);
+  EXPECT_EQ(CallSlot(picture.Get(), 6, &width), S_OK);
+  EXPECT_EQ(CallSlot(picture.Get(), 7, &height), S_OK);
+  EXPECT_EQ(CallSlot(picture.Get(), 16, &attributes), S_OK);
   EXPECT_NE(handle, 0u);
   EXPECT_EQ(type, PICTYPE_BITMAP);
   EXPECT_EQ(width, PixelsToHimetric(4));
   EXPECT_EQ(height, PixelsToHimetric(3));
   EXPECT_EQ(attributes, PICTURE_TRANSPARENT);
   Canvas canvas(4, 3, kBackground);
-  EXPECT_EQ(CallSlot(picture.get(), 8, canvas.dc(), LONG{0}, LONG{0}, LONG{4}, LONG{3}, LONG{0}, height, width, -height,
+  EXPECT_EQ(CallSlot(picture.Get(), 8, canvas.dc(), LONG{0}, LONG{0}, LONG{4}, LONG{3}, LONG{0}, height, width, -height,
                      static_cast<LPCRECT>(nullptr)),
             S_OK);
   ExpectArrow(canvas, 0, 0, 1);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "picture_helpers.h"
-#include "platform/gdi/icon/icon.h"
-#include "platform/gdi/icon/image_list.h"
+#include "platform/user/icon/icon.h"
+#include "platform/user/icon/image_list.h"
 #include "platform/res/resources.h"
 #include "resource_ids.h"
 #include "tests/gdi/canvas.h"
@@ -29,7 +29,7 @@ TEST(PictureThreads, OnePictureRendersOnManyThreads) {
     threads.emplace_back([&, t] {
       gdi::testing::Canvas canvas(4, 4, RGB(0, 255, 0));
       for (int i = 0; i < kRounds; ++i) {
-        if (RenderUpright(picture.get(), canvas.dc(), 0, 0, 4, 4) != S_OK) ++wrong[t];
+        if (RenderUpright(picture.Get(), canvas.dc(), 0, 0, 4, 4) != S_OK) ++wrong[t];
         if (canvas.Pixel(0, 0) != RGB(255, 0, 0) || canvas.Pixel(3, 0) != RGB(0, 255, 0)) ++wrong[t];
       }
     });

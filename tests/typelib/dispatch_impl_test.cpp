@@ -53,7 +53,7 @@ TEST(DispatchImpl, ServesTheInterfaceFromTheModulesOwnLibrary) {
   UINT count = 0;
   ASSERT_EQ(d->GetTypeInfoCount(&count), S_OK);
   EXPECT_EQ(count, 1u);
-  comkit::ComPtr<ITypeInfo> info;
+  ComPtr<ITypeInfo> info;
   ASSERT_EQ(d->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.put()), S_OK);
   TYPEATTR* attr = nullptr;
   ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
@@ -68,7 +68,7 @@ TEST(DispatchImpl, AnUndescribedInterfaceFailsButCountsOneTypeInfo) {
   UINT count = 0;
   EXPECT_EQ(d->GetTypeInfoCount(&count), S_OK);
   EXPECT_EQ(count, 1u);
-  comkit::ComPtr<ITypeInfo> info;
+  ComPtr<ITypeInfo> info;
   EXPECT_EQ(d->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.put()), TYPE_E_ELEMENTNOTFOUND);
   HRESULT hr = S_OK;
   IdOf(d, u"Origin", &hr);
@@ -80,10 +80,10 @@ TEST(DispatchImpl, ALibraryNotItsOwnComesFromTheRegistry) {
   vantrel::testing::PrivateRegistry registry;
   auto stray = comkit::MakeObject<CStray>();
   IDispatch* d = stray.Get();
-  comkit::ComPtr<ITypeInfo> info;
+  ComPtr<ITypeInfo> info;
   EXPECT_EQ(d->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.put()), TYPE_E_LIBNOTREGISTERED);
 
-  comkit::ComPtr<ITypeLib> lib;
+  ComPtr<ITypeLib> lib;
   ASSERT_EQ(LoadTypeLibEx(vantrel::Utf8ToWide(MODULE_SERVER).c_str(), REGKIND_REGISTER, lib.put()), S_OK);
   EXPECT_EQ(OriginOf(d), "test program");
 }
@@ -95,7 +95,7 @@ TEST(DispatchImpl, EachLibrarysObjectsUseThatLibrarysTypeLib) {
   auto create = reinterpret_cast<HRESULT (*)(IDispatch**)>(dlsym(server, "CreateModuleProbe"));
   ASSERT_NE(create, nullptr);
   {
-    comkit::ComPtr<IDispatch> remote;
+    ComPtr<IDispatch> remote;
     ASSERT_EQ(create(remote.put()), S_OK);
     EXPECT_EQ(OriginOf(remote.Get()), "server library");
     auto probe = comkit::MakeObject<CProbe>();

@@ -22,8 +22,8 @@ class InvokeTest : public ::testing::Test {
 
   // Declared first, so they outlive the probe that may still hold them.
   Peer peer_, thing_, font_{true}, plain_;
-  comkit::ComPtr<comkit::ComObject<CProbe>> object_;
-  comkit::ComPtr<IDispatch> dispatch_;
+  ComPtr<comkit::ComObject<CProbe>> object_;
+  ComPtr<IDispatch> dispatch_;
 };
 
 TEST_F(InvokeTest, NamesFindTheirDispidsWithoutRegardToCase) {
@@ -265,9 +265,9 @@ TEST_F(InvokeTest, TheReservedIidMustBeNull) {
 
 // The same type information called on an object directly, without the mix-in.
 TEST_F(InvokeTest, TypeInfoFromTheLibraryFileCallsAnyInstance) {
-  comkit::ComPtr<ITypeLib> lib;
+  ComPtr<ITypeLib> lib;
   ASSERT_EQ(LoadTypeLib(vantrel::Utf8ToWide(PROBE_TLB).c_str(), lib.put()), S_OK);
-  comkit::ComPtr<ITypeInfo> info;
+  ComPtr<ITypeInfo> info;
   ASSERT_EQ(lib->GetTypeInfoOfGuid(IID_IProbe, info.put()), S_OK);
   IProbe* probe = object_.Get();
   EXPECT_EQ(Call({Str(u"direct")}).On(info.Get(), probe, 1, DISPATCH_PROPERTYPUT), S_OK);

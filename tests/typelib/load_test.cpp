@@ -18,8 +18,8 @@ std::vector<unsigned char> ReadFile(const char* path) {
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-comkit::ComPtr<ITypeLib> LoadProbe() {
-  comkit::ComPtr<ITypeLib> lib;
+ComPtr<ITypeLib> LoadProbe() {
+  ComPtr<ITypeLib> lib;
   EXPECT_EQ(LoadTypeLib(vantrel::Utf8ToWide(PROBE_TLB).c_str(), lib.put()), S_OK);
   return lib;
 }
@@ -65,7 +65,7 @@ TEST(TypeLibLoad, TypesInLibraryOrderWithTheirAttributes) {
   for (UINT i = 0; i < std::size(expected); ++i) {
     const Expected& e = expected[i];
     SCOPED_TRACE(e.name);
-    comkit::ComPtr<ITypeInfo> info;
+    ComPtr<ITypeInfo> info;
     ASSERT_EQ(lib->GetTypeInfo(i, info.put()), S_OK);
     TYPEATTR* attr = nullptr;
     ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
@@ -83,7 +83,7 @@ TEST(TypeLibLoad, TypesInLibraryOrderWithTheirAttributes) {
     EXPECT_EQ(info->GetDocumentation(MEMBERID_NIL, name.put(), nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(Utf8(name.get()), e.name);
   }
-  comkit::ComPtr<ITypeInfo> none;
+  ComPtr<ITypeInfo> none;
   EXPECT_EQ(lib->GetTypeInfo(4, none.put()), TYPE_E_ELEMENTNOTFOUND);
   EXPECT_EQ(lib->GetTypeInfoOfGuid(IID_IProbeHidden, none.put()), TYPE_E_ELEMENTNOTFOUND);
 }
@@ -91,7 +91,7 @@ TEST(TypeLibLoad, TypesInLibraryOrderWithTheirAttributes) {
 TEST(TypeLibLoad, ACoclassNamesItsDefaultAndSourceInterfaces) {
   auto lib = LoadProbe();
   ASSERT_TRUE(lib);
-  comkit::ComPtr<ITypeInfo> coclass;
+  ComPtr<ITypeInfo> coclass;
   ASSERT_EQ(lib->GetTypeInfoOfGuid(CLSID_Probe, coclass.put()), S_OK);
   const struct {
     INT flags;
@@ -103,7 +103,7 @@ TEST(TypeLibLoad, ACoclassNamesItsDefaultAndSourceInterfaces) {
     ASSERT_EQ(coclass->GetImplTypeFlags(i, &flags), S_OK);
     EXPECT_EQ(flags, impls[i].flags);
     ASSERT_EQ(coclass->GetRefTypeOfImplType(i, &ref), S_OK);
-    comkit::ComPtr<ITypeInfo> target;
+    ComPtr<ITypeInfo> target;
     ASSERT_EQ(coclass->GetRefTypeInfo(ref, target.put()), S_OK);
     TYPEATTR* attr = nullptr;
     ASSERT_EQ(target->GetTypeAttr(&attr), S_OK);
@@ -117,7 +117,7 @@ TEST(TypeLibLoad, ACoclassNamesItsDefaultAndSourceInterfaces) {
 TEST(TypeLibLoad, MembersHaveTheirHelpStrings) {
   auto lib = LoadProbe();
   ASSERT_TRUE(lib);
-  comkit::ComPtr<ITypeInfo> info;
+  ComPtr<ITypeInfo> info;
   ASSERT_EQ(lib->GetTypeInfoOfGuid(IID_IProbe, info.put()), S_OK);
   vantrel::UniqueBstr name, doc;
   ASSERT_EQ(info->GetDocumentation(9, name.put(), doc.put(), nullptr, nullptr), S_OK);
@@ -126,12 +126,12 @@ TEST(TypeLibLoad, MembersHaveTheirHelpStrings) {
   EXPECT_EQ(info->GetDocumentation(4242, name.put(), nullptr, nullptr, nullptr), TYPE_E_ELEMENTNOTFOUND);
 
   // Text outside ASCII comes back as the description wrote it.
-  comkit::ComPtr<ITypeInfo> helper;
+  ComPtr<ITypeInfo> helper;
   ASSERT_EQ(lib->GetTypeInfoOfGuid(IID_IProbeHelper, helper.put()), S_OK);
   ASSERT_EQ(helper->GetDocumentation(MEMBERID_NIL, nullptr, doc.put(), nullptr, nullptr), S_OK);
   EXPECT_EQ(std::u16string(doc.view()), u"Helper \u00B7 pings \u00B11");
 
-  comkit::ComPtr<ITypeLib> containing;
+  ComPtr<ITypeLib> containing;
   UINT index = 99;
   ASSERT_EQ(info->GetContainingTypeLib(containing.put(), &index), S_OK);
   EXPECT_EQ(containing.Get(), lib.Get());
@@ -147,14 +147,14 @@ TEST(TypeLibLoad, MembersHaveTheirHelpStrings) {
 
 TEST(TypeLibLoad, MemoryAndFileGiveTheSameLibrary) {
   const std::vector<unsigned char> bytes = ReadFile(PROBE_TLB);
-  comkit::ComPtr<ITypeLib> lib;
+  ComPtr<ITypeLib> lib;
   ASSERT_EQ(vantrel::LoadTypeLibFromMemory(bytes.data(), bytes.size(), lib.put()), S_OK);
-  comkit::ComPtr<ITypeInfo> info;
+  ComPtr<ITypeInfo> info;
   EXPECT_EQ(lib->GetTypeInfoOfGuid(IID_IProbe, info.put()), S_OK);
 }
 
 TEST(TypeLibLoad, ASharedLibraryGivesItsTypelibResource) {
-  comkit::ComPtr<ITypeLib> lib;
+  ComPtr<ITypeLib> lib;
   ASSERT_EQ(LoadTypeLib(vantrel::Utf8ToWide(MODULE_SERVER).c_str(), lib.put()), S_OK);
   TLIBATTR* attr = nullptr;
   ASSERT_EQ(lib->GetLibAttr(&attr), S_OK);
@@ -164,7 +164,7 @@ TEST(TypeLibLoad, ASharedLibraryGivesItsTypelibResource) {
 }
 
 TEST(TypeLibLoad, FilesThatHoldNoLibraryAreRefused) {
-  comkit::ComPtr<ITypeLib> lib;
+  ComPtr<ITypeLib> lib;
   EXPECT_EQ(LoadTypeLib(u"/nonexistent/probe.tlb", lib.put()), TYPE_E_CANTLOADLIBRARY);
   EXPECT_EQ(LoadTypeLib(vantrel::Utf8ToWide(PROBE_IDL).c_str(), lib.put()), TYPE_E_CANTLOADLIBRARY);
   EXPECT_FALSE(lib);
@@ -191,7 +191,7 @@ TEST(TypeLibLoad, DamagedDataIsRefusedWithItsReason) {
       bytes.push_back(0);
     else
       bytes[c.at] = static_cast<unsigned char>(c.set);
-    comkit::ComPtr<ITypeLib> lib;
+    ComPtr<ITypeLib> lib;
     EXPECT_EQ(vantrel::LoadTypeLibFromMemory(bytes.data(), bytes.size(), lib.put()), c.expected) << c.what;
     EXPECT_FALSE(lib) << c.what;
   }
@@ -202,7 +202,7 @@ TEST(TypeLibLoad, EveryTruncationIsRefused) {
   for (std::size_t size = 0; size < good.size(); ++size) {
     // A copy of exactly `size` bytes, so a read past it is a sanitizer error.
     std::vector<unsigned char> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size));
-    comkit::ComPtr<ITypeLib> lib;
+    ComPtr<ITypeLib> lib;
     EXPECT_TRUE(FAILED(vantrel::LoadTypeLibFromMemory(cut.data(), cut.size(), lib.put()))) << size;
   }
 }

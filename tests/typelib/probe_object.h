@@ -13,6 +13,7 @@
 namespace typelib_test {
 
 namespace comkit = vantrel::comkit;
+using vantrel::ComPtr;
 
 // The value of a VARIANT as text, for what a method was handed.
 inline std::string Text(const VARIANT& v) {
@@ -121,15 +122,15 @@ class CProbe : public comkit::ObjectRoot,
     return S_OK;
   }
   template <class T>
-  HRESULT OutRef(const char* call, T** out, const comkit::ComPtr<T>& field) {
+  HRESULT OutRef(const char* call, T** out, const ComPtr<T>& field) {
     last_ = call;
-    *out = comkit::ComPtr<T>(field).Detach();
+    *out = ComPtr<T>(field).Detach();
     return S_OK;
   }
   template <class T>
-  HRESULT InRef(const char* call, comkit::ComPtr<T>& field, T* value) {
+  HRESULT InRef(const char* call, ComPtr<T>& field, T* value) {
     last_ = call;
-    field = comkit::ComPtr<T>(value);
+    field = ComPtr<T>(value);
     return S_OK;
   }
 
@@ -139,9 +140,9 @@ class CProbe : public comkit::ObjectRoot,
   LONG count_ = 0;
   SHORT level_ = 0;
   OLE_COLOR color_ = 0;
-  comkit::ComPtr<IDispatch> peer_;
-  comkit::ComPtr<IUnknown> anything_;
-  comkit::ComPtr<IFontDisp> font_;
+  ComPtr<IDispatch> peer_;
+  ComPtr<IUnknown> anything_;
+  ComPtr<IFontDisp> font_;
   vantrel::UniqueVariant value_;
 };
 

@@ -42,7 +42,7 @@ class TypeLibRegistration : public ::testing::Test {
   }
 
   vantrel::testing::PrivateRegistry registry_;
-  comkit::ComPtr<ITypeLib> lib_;
+  ComPtr<ITypeLib> lib_;
 };
 
 TEST_F(TypeLibRegistration, WritesTheTypeLibAndInterfaceKeys) {
@@ -83,11 +83,11 @@ TEST_F(TypeLibRegistration, AGivenHelpFolderIsKept) {
 }
 
 TEST_F(TypeLibRegistration, LoadRegTypeLibFindsTheRegisteredLibrary) {
-  comkit::ComPtr<ITypeLib> found;
+  ComPtr<ITypeLib> found;
   EXPECT_EQ(LoadRegTypeLib(LIBID_ProbeLib, 1, 2, 0, found.put()), TYPE_E_LIBNOTREGISTERED);
   ASSERT_EQ(RegisterTypeLib(lib_.Get(), Wide(PROBE_TLB).c_str(), nullptr), S_OK);
   ASSERT_EQ(LoadRegTypeLib(LIBID_ProbeLib, 1, 2, 0x0409, found.put()), S_OK);  // the neutral locale serves all
-  comkit::ComPtr<ITypeInfo> info;
+  ComPtr<ITypeInfo> info;
   EXPECT_EQ(found->GetTypeInfoOfGuid(IID_IProbe, info.put()), S_OK);
 }
 
@@ -140,12 +140,12 @@ TEST_F(TypeLibRegistration, TheLastVersionTakesTheLibraryKeyWithIt) {
 
 TEST_F(TypeLibRegistration, ASharedLibraryIsRegisteredUnderItsOwnPath) {
   const std::u16string server = Wide(MODULE_SERVER);
-  comkit::ComPtr<ITypeLib> own;
+  ComPtr<ITypeLib> own;
   ASSERT_EQ(LoadTypeLibEx(server.c_str(), REGKIND_REGISTER, own.put()), S_OK);
   EXPECT_EQ(Value(u"TypeLib\\{8A25A50F-2C89-497D-B936-C993CAC1878D}\\2.0\\0\\win32"), server);
-  comkit::ComPtr<ITypeLib> found;
+  ComPtr<ITypeLib> found;
   ASSERT_EQ(LoadRegTypeLib(LIBID_ModuleProbeLib, 2, 0, 0, found.put()), S_OK);
-  comkit::ComPtr<ITypeInfo> info;
+  ComPtr<ITypeInfo> info;
   EXPECT_EQ(found->GetTypeInfoOfGuid(IID_IModuleProbe, info.put()), S_OK);
 }
 

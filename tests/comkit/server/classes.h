@@ -8,6 +8,7 @@
 namespace comkit_test_server {
 
 namespace comkit = vantrel::comkit;
+using vantrel::ComPtr;
 
 // Two implementations of one interface in one class, told apart by Which().
 struct FirstName : ITestNamed {
@@ -46,7 +47,7 @@ class CTestWidget : public comkit::ObjectRoot,
   // an outer object making it on first demand must not recurse into making it again.
   HRESULT FinalConstruct() {
     if (IsAggregated()) {
-      comkit::ComPtr<IUnknown> probe;
+      ComPtr<IUnknown> probe;
       ControllingUnknown()->QueryInterface(IID_ITestProbe, probe.put_void());
     }
     return S_OK;

@@ -27,7 +27,7 @@ namespace {
 using namespace vantrel;
 using namespace vantrel::sidebar;
 using namespace test_plugin;
-using comkit::ComPtr;
+using vantrel::ComPtr;
 
 
 constexpr UINT kSetUpMessage = WM_APP + 1;

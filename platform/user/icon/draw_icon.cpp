@@ -1,7 +1,7 @@
 // DrawIconEx: an alpha icon blended over the DC, a masked one ANDed and XORed onto it.
 #include "platform/base/errors.h"
 #include "platform/gdi/drawing.h"
-#include "platform/gdi/icon/icon_object.h"
+#include "platform/user/icon/icon_object.h"
 #include "platform/gdi/image/blend.h"
 #include "platform/gdi/image/gdi_owners.h"
 

@@ -1,6 +1,6 @@
 // IPictureDisp: the picture's properties by DISPID, for late-bound callers.
 #include "platform/base/wstring.h"
-#include "platform/com/picture/picture_object.h"
+#include "platform/ole/picture/picture_object.h"
 #include "platform/com/variant.h"
 
 namespace vantrel::picture {

@@ -1,4 +1,4 @@
-#include "platform/gdi/icon/image_list.h"
+#include "platform/user/icon/image_list.h"
 
 #include <algorithm>
 #include <mutex>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/errors.h"
-#include "platform/gdi/icon/handle_registry.h"
+#include "platform/user/icon/handle_registry.h"
 #include "platform/gdi/image/blend.h"
 #include "platform/gdi/image/image_bitmap.h"
 

@@ -1,7 +1,7 @@
 // IPicture::Render: the HIMETRIC source rectangle mapped onto the picture's pixels and blended
 // over the DC.
-#include "platform/com/picture/picture_object.h"
-#include "platform/gdi/icon/icon_object.h"
+#include "platform/ole/picture/picture_object.h"
+#include "platform/user/icon/icon_object.h"
 #include "platform/gdi/image/blend.h"
 #include "platform/gdi/surface.h"
 

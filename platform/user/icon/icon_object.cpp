@@ -1,9 +1,9 @@
-#include "platform/gdi/icon/icon_object.h"
+#include "platform/user/icon/icon_object.h"
 
 #include <bit>
 
 #include "platform/base/errors.h"
-#include "platform/gdi/icon/handle_registry.h"
+#include "platform/user/icon/handle_registry.h"
 #include "platform/gdi/image/blend.h"
 #include "platform/gdi/image/ico_decoder.h"
 #include "platform/res/icon_group.h"

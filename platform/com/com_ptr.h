@@ -12,9 +12,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/comkit/interface_id.h"
+#include "platform/com/interface_id.h"
 
-namespace vantrel::comkit {
+namespace vantrel {
 
 template <class T>
 class ComPtr {
@@ -136,4 +136,4 @@ inline bool SameObject(IUnknown* a, IUnknown* b) noexcept {
   return ia == ib;
 }
 
-}  // namespace vantrel::comkit
+}  // namespace vantrel

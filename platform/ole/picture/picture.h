@@ -13,7 +13,7 @@
 // icon size. A bitmap picture draws the bitmap as it is at the time of the call. Objects use
 // atomic reference counts and may be rendered from several threads at once. Though beside the COM
 // runtime, this draws through GDI and holds icons, so it sits above the drawing and windowing
-// layers (platform/gdi/image, platform/gdi/icon).
+// layers (platform/gdi/image, platform/user/icon).
 // Leaves out: metafiles, palettes (set_hPal keeps the handle and nothing uses it), JPEG and the
 // stream header of saved pictures, IPersistStream, IConnectionPointContainer, the
 // IPictureDisp Render method (its properties answer Invoke), SaveAsFile without the original

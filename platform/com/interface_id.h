@@ -2,7 +2,7 @@
 //
 // C++ has no way to attach a GUID to a type, so an interface opts in with one line next to its
 // declaration, in the interface's own namespace (found by argument-dependent lookup):
-//   COMKIT_DECLARE_IID(IFoo, IID_IFoo)
+//   VANTREL_DECLARE_IID(IFoo, IID_IFoo)
 // Lookup goes through a tag type rather than an IFoo* so that an interface without its own
 // declaration is a compile error instead of silently answering its base's IID.
 #pragma once
@@ -12,26 +12,26 @@
 #include "platform/com/stream.h"
 #include "platform/com/unknown.h"
 
-namespace vantrel::comkit {
+namespace vantrel {
 
 template <class Interface>
 struct InterfaceTag {};
 
 template <class Interface>
-concept HasDeclaredIid = requires { ComkitIidOf(InterfaceTag<Interface>{}); };
+concept HasDeclaredIid = requires { VantrelIidOf(InterfaceTag<Interface>{}); };
 
 template <HasDeclaredIid Interface>
 constexpr IID IidOf() {
-  return ComkitIidOf(InterfaceTag<Interface>{});
+  return VantrelIidOf(InterfaceTag<Interface>{});
 }
 
-}  // namespace vantrel::comkit
+}  // namespace vantrel
 
-#define COMKIT_DECLARE_IID(Interface, iid) \
-  constexpr IID ComkitIidOf(::vantrel::comkit::InterfaceTag<Interface>) { return iid; }
+#define VANTREL_DECLARE_IID(Interface, iid) \
+  constexpr IID VantrelIidOf(::vantrel::InterfaceTag<Interface>) { return iid; }
 
-COMKIT_DECLARE_IID(IUnknown, IID_IUnknown)
-COMKIT_DECLARE_IID(IClassFactory, IID_IClassFactory)
-COMKIT_DECLARE_IID(IDispatch, IID_IDispatch)
-COMKIT_DECLARE_IID(ISequentialStream, IID_ISequentialStream)
-COMKIT_DECLARE_IID(IStream, IID_IStream)
+VANTREL_DECLARE_IID(IUnknown, IID_IUnknown)
+VANTREL_DECLARE_IID(IClassFactory, IID_IClassFactory)
+VANTREL_DECLARE_IID(IDispatch, IID_IDispatch)
+VANTREL_DECLARE_IID(ISequentialStream, IID_ISequentialStream)
+VANTREL_DECLARE_IID(IStream, IID_IStream)

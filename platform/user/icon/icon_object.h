@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gdi/icon/icon.h"
+#include "platform/user/icon/icon.h"
 #include "platform/gdi/image/dib_decoder.h"
 
 namespace vantrel::icon {

@@ -1,8 +1,8 @@
-#include "platform/com/picture/picture_object.h"
+#include "platform/ole/picture/picture_object.h"
 
 #include <new>
 
-#include "platform/gdi/icon/icon.h"
+#include "platform/user/icon/icon.h"
 #include "platform/gdi/objects.h"
 
 namespace vantrel::picture {

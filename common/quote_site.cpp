@@ -1,4 +1,4 @@
-#include "platform/base/quote_site.h"
+#include "common/quote_site.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 // OleCreatePictureIndirect: a picture over a caller's bitmap or icon.
 #include <cstddef>
 
-#include "platform/com/picture/picture_object.h"
-#include "platform/gdi/icon/icon_object.h"
+#include "platform/ole/picture/picture_object.h"
+#include "platform/user/icon/icon_object.h"
 #include "platform/gdi/objects.h"
 
 extern "C" HRESULT OleCreatePictureIndirect(LPPICTDESC description, REFIID iid, BOOL own, LPVOID* object) {

@@ -7,7 +7,7 @@
 
 #include "platform/base/codepage.h"
 #include "platform/base/errors.h"
-#include "platform/gdi/icon/icon_object.h"
+#include "platform/user/icon/icon_object.h"
 #include "platform/gdi/image/ico_decoder.h"
 #include "platform/gdi/image/image_bitmap.h"
 #include "platform/res/resources.h"

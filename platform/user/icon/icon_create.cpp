@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/base/errors.h"
-#include "platform/gdi/icon/icon_object.h"
+#include "platform/user/icon/icon_object.h"
 #include "platform/gdi/image/ico_decoder.h"
 #include "platform/gdi/image/image_bitmap.h"
 

@@ -1,8 +1,8 @@
 // OleLoadPicture: GIF, BMP and ICO data from a stream, decoded into a picture's bitmap or icon.
 #include <algorithm>
 
-#include "platform/com/picture/picture_object.h"
-#include "platform/gdi/icon/icon_object.h"
+#include "platform/ole/picture/picture_object.h"
+#include "platform/user/icon/icon_object.h"
 #include "platform/gdi/image/bmp_decoder.h"
 #include "platform/gdi/image/gif_decoder.h"
 #include "platform/gdi/image/ico_decoder.h"

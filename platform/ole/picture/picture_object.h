@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/com/picture/picture.h"
+#include "platform/ole/picture/picture.h"
 
 namespace vantrel::picture {
 
