@@ -17,6 +17,7 @@
 
 #include <atomic>
 
+#include "platform/base/unique_any.h"
 #include "platform/base/wintypes.h"
 
 struct CriticalSectionImpl;
@@ -82,33 +83,6 @@ class CriticalSectionLock {
 };
 
 // Owns a kernel HANDLE (event, thread) and closes it.
-class UniqueHandle {
- public:
-  UniqueHandle() = default;
-  explicit UniqueHandle(HANDLE h) : handle_(h) {}
-  ~UniqueHandle() { reset(); }
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
-  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-    if (this != &other) reset(other.release());
-    return *this;
-  }
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-
-  HANDLE get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  HANDLE release() {
-    HANDLE h = handle_;
-    handle_ = nullptr;
-    return h;
-  }
-  void reset(HANDLE h = nullptr) {
-    if (handle_ != nullptr) CloseHandle(handle_);
-    handle_ = h;
-  }
-
- private:
-  HANDLE handle_ = nullptr;
-};
+using UniqueHandle = UniqueAny<HANDLE, CloseHandle>;
 
 }  // namespace vantrel

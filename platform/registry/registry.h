@@ -30,6 +30,7 @@
 #pragma once
 
 #include "platform/base/errors.h"
+#include "platform/base/unique_any.h"
 #include "platform/base/wintypes.h"
 
 using HKEY = struct HKEY__*;
@@ -153,37 +154,6 @@ extern "C" LSTATUS RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classChar
 namespace vantrel {
 
 // Owns an open key and closes it.
-class UniqueHkey {
- public:
-  UniqueHkey() = default;
-  explicit UniqueHkey(HKEY k) : k_(k) {}
-  UniqueHkey(UniqueHkey&& other) noexcept : k_(other.release()) {}
-  UniqueHkey& operator=(UniqueHkey&& other) noexcept {
-    if (this != &other) reset(other.release());
-    return *this;
-  }
-  UniqueHkey(const UniqueHkey&) = delete;
-  UniqueHkey& operator=(const UniqueHkey&) = delete;
-  ~UniqueHkey() { reset(); }
-
-  HKEY get() const { return k_; }
-  explicit operator bool() const { return k_ != nullptr; }
-  HKEY release() {
-    HKEY k = k_;
-    k_ = nullptr;
-    return k;
-  }
-  void reset(HKEY k = nullptr) {
-    if (k_ != nullptr) RegCloseKey(k_);
-    k_ = k;
-  }
-  HKEY* put() {
-    reset();
-    return &k_;
-  }
-
- private:
-  HKEY k_ = nullptr;
-};
+using UniqueHkey = UniqueAny<HKEY, RegCloseKey>;
 
 }  // namespace vantrel
