@@ -13,6 +13,7 @@
 // (with ERROR_NOT_LOCKED when it was already 0).
 #pragma once
 
+#include "platform/base/unique_any.h"
 #include "platform/base/wintypes.h"
 
 using HGLOBAL = HANDLE;
@@ -47,4 +48,8 @@ extern "C" BOOL GlobalUnlock(HGLOBAL block);
 extern "C" SIZE_T GlobalSize(HGLOBAL block);
 // Null on success, the handle when it is not a live block.
 extern "C" HGLOBAL GlobalFree(HGLOBAL block);
+namespace vantrel {
+// A global memory block of the caller's, freed with the owner.
+using UniqueHglobal = UniqueAny<HGLOBAL, GlobalFree>;
+}  // namespace vantrel
 extern "C" UINT GlobalFlags(HGLOBAL block);

@@ -1,6 +1,7 @@
 // Device contexts: creation, the state a DC carries, SaveDC/RestoreDC and the device's caps.
 #pragma once
 
+#include "platform/base/unique_any.h"
 #include "platform/gdi/gdi_types.h"
 
 constexpr int TRANSPARENT = 1;
@@ -36,6 +37,31 @@ extern "C" int SaveDC(HDC dc);
 // A positive level restores that saved state and drops the ones above; a negative one counts back
 // from the latest (-1: the latest). FALSE for a level not on the stack.
 extern "C" BOOL RestoreDC(HDC dc, int savedDc);
+
+namespace vantrel {
+
+// A memory DC from CreateCompatibleDC.
+using UniqueDc = UniqueAny<HDC, DeleteDC>;
+
+// Saves a DC's state for one scope and restores exactly that level when it ends, whatever the
+// scope selected or set meanwhile. A failed save restores nothing.
+class SavedDcState {
+ public:
+  explicit SavedDcState(HDC dc) : dc_(dc), level_(SaveDC(dc)) {}
+  ~SavedDcState() {
+    if (level_ != 0) RestoreDC(dc_, level_);
+  }
+  SavedDcState(const SavedDcState&) = delete;
+  SavedDcState& operator=(const SavedDcState&) = delete;
+
+  explicit operator bool() const { return level_ != 0; }
+
+ private:
+  HDC dc_;
+  int level_;
+};
+
+}  // namespace vantrel
 
 // Each setter returns the previous value; 0 (SetBkMode, SetTextAlign) or CLR_INVALID (colours) on
 // failure.

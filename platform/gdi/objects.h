@@ -1,6 +1,7 @@
 // GDI objects: stock objects, brushes, pens, bitmaps, and selecting them into device contexts.
 #pragma once
 
+#include "platform/base/unique_any.h"
 #include "platform/gdi/gdi_types.h"
 
 constexpr DWORD OBJ_PEN = 1;
@@ -124,6 +125,32 @@ extern "C" BOOL DeleteObject(HGDIOBJ object);
 // The previous object of the same kind; null on failure (a bad handle, a bitmap already selected
 // into another DC, a bitmap into a window DC).
 extern "C" HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+
+namespace vantrel {
+
+// A brush, pen, font, bitmap or region of the caller's, deleted with the owner.
+template <class Handle = HGDIOBJ>
+using UniqueGdi = UniqueAny<Handle, DeleteObject>;
+
+// Selects an object into a DC for one scope and puts the previous one back. A failed selection
+// (a bitmap already in another DC) puts nothing back: test it with the bool.
+class ObjectSelection {
+ public:
+  ObjectSelection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+  ~ObjectSelection() {
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+  }
+  ObjectSelection(const ObjectSelection&) = delete;
+  ObjectSelection& operator=(const ObjectSelection&) = delete;
+
+  explicit operator bool() const { return previous_ != nullptr; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+}  // namespace vantrel
 extern "C" HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 extern "C" DWORD GetObjectType(HGDIOBJ object);
 // LOGFONTW/LOGFONTA, BITMAP (DIBSECTION for a DIB section given the room), LOGBRUSH, LOGPEN.

@@ -15,6 +15,7 @@
 // The HTTP status is not an error: a 404 page is read like any other.
 #pragma once
 
+#include "platform/base/unique_any.h"
 #include "platform/base/errors.h"
 #include "platform/base/wintypes.h"
 
@@ -120,3 +121,7 @@ extern "C" BOOL InternetSetOptionA(HINTERNET internet, DWORD option, LPVOID buff
 // Closes any of the handles above and every handle opened under it. Safe to call from another
 // thread while the handle is in use there: that call fails with ERROR_INTERNET_OPERATION_CANCELLED.
 extern "C" BOOL InternetCloseHandle(HINTERNET handle);
+namespace vantrel {
+// An Internet, connection or request handle, closed (with the handles below it) with the owner.
+using UniqueHinternet = UniqueAny<HINTERNET, InternetCloseHandle>;
+}  // namespace vantrel

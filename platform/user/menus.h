@@ -2,6 +2,7 @@
 // answers through the picker in frontend.h.
 #pragma once
 
+#include "platform/base/unique_any.h"
 #include "platform/user/user_types.h"
 
 constexpr UINT MF_INSERT = 0x0000;
@@ -46,6 +47,10 @@ using LPTPMPARAMS = TPMPARAMS*;
 extern "C" HMENU CreatePopupMenu();
 extern "C" HMENU CreateMenu();
 extern "C" BOOL DestroyMenu(HMENU menu);
+namespace vantrel {
+// A menu of the caller's, destroyed (with its submenus) with the owner.
+using UniqueMenu = UniqueAny<HMENU, DestroyMenu>;
+}  // namespace vantrel
 extern "C" BOOL IsMenu(HMENU menu);
 extern "C" BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text);
 extern "C" BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCSTR text);

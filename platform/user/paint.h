@@ -7,6 +7,8 @@
 // pixels and no DC (null). ReleaseDC and EndPaint delete the DC.
 #pragma once
 
+#include <utility>
+
 #include "platform/user/user_types.h"
 
 extern "C" BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
@@ -18,3 +20,38 @@ extern "C" BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 extern "C" HDC GetDC(HWND hwnd);
 extern "C" HDC GetWindowDC(HWND hwnd);
 extern "C" int ReleaseDC(HWND hwnd, HDC dc);
+
+namespace vantrel {
+
+// A DC from GetDC or GetWindowDC, given back with ReleaseDC to the window it came from.
+class UniqueWindowDc {
+ public:
+  UniqueWindowDc() = default;
+  UniqueWindowDc(HWND hwnd, HDC dc) : hwnd_(hwnd), dc_(dc) {}
+  explicit UniqueWindowDc(HWND hwnd) : UniqueWindowDc(hwnd, GetDC(hwnd)) {}
+  UniqueWindowDc(UniqueWindowDc&& other) noexcept
+      : hwnd_(other.hwnd_), dc_(std::exchange(other.dc_, nullptr)) {}
+  UniqueWindowDc& operator=(UniqueWindowDc&& other) noexcept {
+    if (this != &other) {
+      reset();
+      hwnd_ = other.hwnd_;
+      dc_ = std::exchange(other.dc_, nullptr);
+    }
+    return *this;
+  }
+  UniqueWindowDc(const UniqueWindowDc&) = delete;
+  UniqueWindowDc& operator=(const UniqueWindowDc&) = delete;
+  ~UniqueWindowDc() { reset(); }
+
+  HDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+  void reset() {
+    if (HDC dc = std::exchange(dc_, nullptr)) ReleaseDC(hwnd_, dc);
+  }
+
+ private:
+  HWND hwnd_ = nullptr;
+  HDC dc_ = nullptr;
+};
+
+}  // namespace vantrel
