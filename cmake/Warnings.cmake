@@ -2,4 +2,4 @@
 add_library(vantrel_warnings INTERFACE)
 target_compile_options(vantrel_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-non-virtual-dtor
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>)
+  -Wno-missing-field-initializers)

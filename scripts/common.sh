@@ -30,10 +30,13 @@ vantrel_install_packages() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# vantrel_build DIR [cmake options...]: configures (once) and builds DIR under the repository.
+# vantrel_build DIR [cmake options...] [--target NAME...]: configures (once) and builds DIR under
+# the repository; the --target arguments and what follows them go to the build.
 vantrel_build() {
-  local dir=$1
+  local dir=$1 configure=() build=()
   shift
-  cmake -S "$VANTREL_ROOT" -B "$VANTREL_ROOT/$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$VANTREL_ROOT/$dir" -j "$(vantrel_jobs)"
+  while [ $# -gt 0 ] && [ "$1" != "--target" ]; do configure+=("$1"); shift; done
+  build=("$@")
+  cmake -S "$VANTREL_ROOT" -B "$VANTREL_ROOT/$dir" -G Ninja "${configure[@]}" >/dev/null
+  cmake --build "$VANTREL_ROOT/$dir" -j "$(vantrel_jobs)" "${build[@]}"
 }

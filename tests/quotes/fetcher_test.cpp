@@ -115,8 +115,15 @@ class FetcherStallTest : public FetcherFixture, public testing::WithParamInterfa
 TEST_P(FetcherStallTest, StopAbortsTheDownloadAndLeavesTheEntry) {
   DebugOutputCapture debug;
   auto& fetcher = MakeFetcher();
+  const long quotePagesBefore = site().Stat("/apps/quote");
   ReplaceList({GetParam().symbol});
-  std::this_thread::sleep_for(500ms);  // time enough to connect and block in the send or the read
+  // Once the site has the request, the client blocks in the send (no answer comes) or, when the
+  // headers and half the page are in, in the read; a loaded machine may take a while to get there.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (site().Stat("/apps/quote") <= quotePagesBefore && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_GT(site().Stat("/apps/quote"), quotePagesBefore);
+  std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(ReturnsWithin(10s, [&] { fetcher.Stop(); }));
   const QuoteEntry& e = Entry(GetParam().symbol);
   EXPECT_EQ(e.refreshDue, kRefreshAtNextPass);
