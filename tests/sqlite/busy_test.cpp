@@ -68,11 +68,7 @@ TEST_F(BusyConnections, AWriterHeldPastTheTimeoutIsReportedAndTheConnectionGoesO
     EXPECT_EQ(refused.Commit(), refused.Status()) << "a commit of what never began repeats why";
     EXPECT_EQ(waiter.Depth(), 0);
   }
-  Transaction after(waiter);
-  ASSERT_EQ(after.Status(), SQLITE_OK) << after.Error();
-  ASSERT_EQ(Insert(waiter, "after"), SQLITE_OK);
-  ASSERT_EQ(after.Commit(), SQLITE_OK);
-  EXPECT_EQ(Keys(), KeyList{"after"});
+  ExpectWritesAgain(waiter, "after");
 }
 
 }  // namespace

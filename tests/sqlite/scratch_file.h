@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,6 +62,16 @@ class ScratchFile : public ::testing::Test {
   KeyList Keys() {
     Database db = Open();
     return KeysSeenBy(db);
+  }
+
+  // After a failure, db goes on: a change of its own begins, commits, and others see it.
+  void ExpectWritesAgain(Database& db, const char* key) {
+    Transaction next(db);
+    ASSERT_EQ(next.Status(), SQLITE_OK) << next.Error();
+    ASSERT_EQ(Insert(db, key), SQLITE_OK);
+    ASSERT_EQ(next.Commit(), SQLITE_OK) << next.Error();
+    const KeyList keys = Keys();
+    EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end());
   }
 
  private:

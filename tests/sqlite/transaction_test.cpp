@@ -82,10 +82,7 @@ TEST_F(Transactions, AFailedCommitRollsBackAndKeepsSqlitesReason) {
     EXPECT_EQ(db.Depth(), 0) << "rolled back at once, not at the end of the scope";
     EXPECT_EQ(KeysSeenBy(db), KeyList{});
   }
-  Transaction next(db);
-  ASSERT_EQ(next.Status(), SQLITE_OK) << next.Error();
-  ASSERT_EQ(Insert(db, "b"), SQLITE_OK);
-  ASSERT_EQ(next.Commit(), SQLITE_OK);
+  ExpectWritesAgain(db, "b");
   EXPECT_EQ(Keys(), KeyList{"b"});
 }
 
