@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
+#include "platform/sqlite/database.h"
 
 namespace vantrel::sidebar {
 
@@ -77,11 +77,13 @@ class Store {
                     const std::function<void()>& beforeCommit = {});
 
  private:
-  Store(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+  Store(std::string path, sqlite::Database db) : path_(std::move(path)), db_(std::move(db)) {}
+  // Sets the error line from SQLite's message, the connection's own unless given.
   bool Fail(const char* what);
+  bool Fail(const char* what, const std::string& message);
 
   std::string path_;
-  sqlite3* db_;
+  sqlite::Database db_;
   std::string error_;
 };
 

@@ -46,7 +46,7 @@ LSTATUS CreatePath(Connection& c, std::int64_t base, const std::vector<std::u16s
     const int rc = insert.Bind(1, id).Bind(2, StoreText(name)).Bind(3, folded).Bind(4, now).Step();
     if (rc != SQLITE_DONE) return c.Fail("write", rc, ERROR_CANTWRITE);
     if (!created && (status = Touch(c, id)) != ERROR_SUCCESS) return status;
-    id = sqlite3_last_insert_rowid(c.Db());
+    id = c.Db().LastInsertRowid();
     created = true;
   }
   return ERROR_SUCCESS;

@@ -8,15 +8,11 @@
 
 #include <sys/types.h>
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 
 #include "platform/registry/registry.h"
-#include "platform/registry/sqlite_owners.h"
+#include "platform/sqlite/sqlite.h"
 
 namespace vantrel::registry {
 
@@ -28,81 +24,36 @@ constexpr std::int64_t kCurrentUserId = 2;
 
 class Connection {
  public:
-  Connection(std::string path, Database db);
-  ~Connection();
+  Connection(std::string path, sqlite::Database db);
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
   const std::string& Path() const { return path_; }
-  sqlite3* Db() const { return db_.get(); }
+  sqlite::Database& Db() { return db_; }
   pid_t Owner() const { return pid_; }
-  int depth = 0;  // open write scopes (transactions and savepoints)
 
-  // A prepared statement for sql, which must be a string literal (cached by its address).
-  sqlite3_stmt* Prepare(const char* sql);
-  // Executes a statement without results; the SQLite result code.
-  int Exec(const char* sql);
-
-  // Writes one debug line about a failed step and returns code.
+  // Writes one debug line about a failed step and returns code. message is SQLite's, when the
+  // connection's own has been replaced since (a failed commit, rolled back).
   LSTATUS Fail(const char* what, int rc, LSTATUS code) const;
+  LSTATUS Fail(const char* what, int rc, const std::string& message, LSTATUS code) const;
 
   // The connection gives up its handle without closing it (after a fork).
-  void Abandon();
+  void Abandon() { db_.Abandon(); }
 
  private:
   std::string path_;
-  Database db_;
+  sqlite::Database db_;
   pid_t pid_;
-  std::unordered_map<const char*, PreparedStatement> statements_;
 };
 
 // The calling thread's connection to the current store, opened when needed.
 LSTATUS ThreadConnection(Connection*& connection);
 
-// A statement from the connection's cache, reset and unbound again when the scope ends.
-class Query {
+// A statement from the connection's cache, reset and unbound again when the scope ends. sql must
+// be a string literal (cached by its address).
+class Query : public sqlite::Statement {
  public:
-  Query(Connection& c, const char* sql) : c_(c), s_(c.Prepare(sql)) {}
-  ~Query() {
-    if (s_ != nullptr) {
-      sqlite3_reset(s_);
-      sqlite3_clear_bindings(s_);
-    }
-  }
-  Query(const Query&) = delete;
-  Query& operator=(const Query&) = delete;
-
-  bool Ok() const { return s_ != nullptr; }
-  Query& Bind(int i, std::int64_t v) {
-    sqlite3_bind_int64(s_, i, v);
-    return *this;
-  }
-  Query& Bind(int i, std::string_view text) {
-    sqlite3_bind_text(s_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  Query& BindBlob(int i, const void* data, std::size_t bytes) {
-    if (bytes == 0) {
-      sqlite3_bind_zeroblob(s_, i, 0);
-    } else {
-      sqlite3_bind_blob(s_, i, data, static_cast<int>(bytes), SQLITE_TRANSIENT);
-    }
-    return *this;
-  }
-  // SQLITE_ROW, SQLITE_DONE or an error code.
-  int Step() { return s_ == nullptr ? SQLITE_ERROR : sqlite3_step(s_); }
-  std::int64_t Int(int column) const { return sqlite3_column_int64(s_, column); }
-  std::string_view Text(int column) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, column));
-    return p == nullptr ? std::string_view() : std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, column)));
-  }
-  const void* Blob(int column) const { return sqlite3_column_blob(s_, column); }
-  std::size_t Bytes(int column) const { return static_cast<std::size_t>(sqlite3_column_bytes(s_, column)); }
-  Connection& Owner() const { return c_; }
-
- private:
-  Connection& c_;
-  sqlite3_stmt* s_;
+  Query(Connection& c, const char* sql) : Statement(c.Db(), sql, kCached) {}
 };
 
 // One change: a transaction of its own, or a savepoint inside the thread's open transaction.
@@ -110,19 +61,16 @@ class Query {
 class WriteScope {
  public:
   explicit WriteScope(Connection& c);
-  ~WriteScope();
   WriteScope(const WriteScope&) = delete;
   WriteScope& operator=(const WriteScope&) = delete;
 
   LSTATUS Status() const { return status_; }
   LSTATUS Commit();
-  void Rollback();
 
  private:
   Connection& c_;
-  LSTATUS status_;
-  bool open_ = false;
-  bool outermost_ = false;
+  sqlite::Transaction transaction_;
+  LSTATUS status_ = ERROR_SUCCESS;
 };
 
 // The thread's current file time, for keys' last-write times.

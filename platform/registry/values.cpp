@@ -1,6 +1,7 @@
 // Values: set, query, get, delete, enumerate.
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,7 @@ LSTATUS SetValue(HKEY key, std::u16string_view name, DWORD type, const BYTE* dat
                        .Bind(2, StoreText(name))
                        .Bind(3, StoreText(FoldName(name)))
                        .Bind(4, static_cast<std::int64_t>(type))
-                       .BindBlob(5, data, bytes)
+                       .Bind(5, std::span<const BYTE>(data, bytes))
                        .Step();
     if (rc != SQLITE_DONE) return c->Fail("write", rc, ERROR_CANTWRITE);
   }
@@ -140,7 +141,7 @@ LSTATUS DeleteValue(HKEY key, std::u16string_view name) {
     const int rc = q.Bind(1, id).Bind(2, StoreText(FoldName(name))).Step();
     if (rc != SQLITE_DONE) return c->Fail("write", rc, ERROR_CANTWRITE);
   }
-  if (sqlite3_changes(c->Db()) == 0) {
+  if (c->Db().Changes() == 0) {
     status = CheckKeyExists(*c, id);
     return status == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : status;
   }
@@ -161,8 +162,8 @@ LSTATUS ReadValue(HKEY key, std::u16string_view name, StoredValue& value) {
   }
   if (rc != SQLITE_ROW) return c->Fail("read", rc, ERROR_CANTREAD);
   value.type = static_cast<DWORD>(q.Int(0));
-  const auto* p = static_cast<const BYTE*>(q.Blob(1));
-  value.data.assign(p, p + q.Bytes(1));
+  const std::span<const BYTE> data = q.Blob(1);
+  value.data.assign(data.begin(), data.end());
   return ERROR_SUCCESS;
 }
 
@@ -243,8 +244,8 @@ extern "C" LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nam
   }
   if (rc != SQLITE_ROW) return c->Fail("read", rc, ERROR_CANTREAD);
   const std::u16string text = vantrel::Utf8ToWide(q.Text(0));
-  const auto* p = static_cast<const BYTE*>(q.Blob(2));
-  const std::vector<BYTE> value(p, p + q.Bytes(2));
+  const std::span<const BYTE> stored = q.Blob(2);
+  const std::vector<BYTE> value(stored.begin(), stored.end());
   if (type != nullptr) *type = static_cast<DWORD>(q.Int(1));
   if (text.size() + 1 > *nameChars) {
     *nameChars = static_cast<DWORD>(text.size() + 1);
