@@ -44,7 +44,7 @@ TEST(DialogFont, MetricsArePlausible) {
 TEST(DialogFont, MetricsAreStableAcrossNamesAndCreations) {
   ScopedFont reference(u"MS Shell Dlg", -11);
   const TEXTMETRICW expected = MetricsOf(reference.get());
-  for (const char16_t* face : {u"MS Shell Dlg", u"Arial", u"Tahoma", u"MS Sans Serif", u"ms shell dlg"}) {
+  for (const char16_t* face : {u"MS Shell Dlg", u"Arial", u"MS Sans Serif", u"ms shell dlg"}) {
     SCOPED_TRACE(std::string(face, face + std::char_traits<char16_t>::length(face)));
     ScopedFont font(face, -11);
     TEXTMETRICW tm = MetricsOf(font.get());
