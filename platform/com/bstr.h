@@ -36,8 +36,8 @@ namespace vantrel {
 
 inline std::u16string_view BstrView(BSTR s) { return {s ? s : u"", SysStringLen(s)}; }
 
-// Owns one BSTR: the handle owner, plus a copy made from text and the text seen as a view.
-// Null (test it with the bool) when the copy could not be allocated.
+// Owns one BSTR. Beyond the handle owner: made as a copy of text (null when that cannot be
+// allocated) and read as a view.
 class UniqueBstr : public UniqueAny<BSTR, SysFreeString> {
  public:
   using UniqueAny::UniqueAny;
