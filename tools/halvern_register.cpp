@@ -1,75 +1,100 @@
 // halvern-register: writes or removes the plug-in's class entries in the registry that
 // VANTREL_REGISTRY names and adds the plug-in to the sidebar host's list through the host's
 // registrar (when the host is installed), so that a host can show it before the library
-// registers itself.
+// registers itself. Every failure is one line on stderr and exit status 1.
 //
 //   halvern-register /path/to/libHalvernVantrel.so     register
 //   halvern-register --remove                          remove
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "host/contract/sidebar_contract.h"
 #include "platform/base/wstring.h"
 #include "platform/com/com.h"
+#include "platform/com/com_ptr.h"
 #include "platform/registry/registry.h"
 
 namespace {
 
+namespace sb = vantrel::sidebar;
+using vantrel::ComPtr;
+using vantrel::UniqueBstr;
+using vantrel::UniqueVariant;
+
 constexpr const char16_t* kClsid = u"{020E665D-53D9-428F-8735-B4B6CC72DC43}";
 
 bool Write(const std::u16string& key, const char16_t* name, const std::u16string& value) {
-  HKEY k = nullptr;
-  if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) !=
-      ERROR_SUCCESS)
-    return false;
-  const LONG result = RegSetValueExW(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                     static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
-  RegCloseKey(k);
+  vantrel::UniqueHkey k;
+  LSTATUS result =
+      RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, k.put(), nullptr);
+  if (result == ERROR_SUCCESS) {
+    result = RegSetValueExW(k.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                            static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
+  }
+  if (result != ERROR_SUCCESS) {
+    std::fprintf(stderr, "halvern-register: cannot write HKEY_CLASSES_ROOT\\%s (error %ld)\n",
+                 vantrel::WideToUtf8(key).c_str(), static_cast<long>(result));
+  }
   return result == ERROR_SUCCESS;
+}
+
+HRESULT NotAdded(const char* why, HRESULT hr) {
+  std::fprintf(stderr, "halvern-register: not added to the sidebar: %s (0x%08X)\n", why, static_cast<unsigned>(hr));
+  return hr;
+}
+
+// What the registrar shows for the plug-in: a vector of name and value strings, alternating.
+HRESULT Describe(const std::u16string& library, UniqueVariant& description) {
+  const std::u16string values[] = {u"Title", u"Tarvane Rovad Vadudaz", u"Description",
+                                   u"Retrieve international stock and index information from Tarvane", u"Icon",
+                                   library + u",230"};
+  vantrel::UniqueSafeArray array(SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(std::size(values))));
+  if (!array) return E_OUTOFMEMORY;
+  for (LONG i = 0; i < static_cast<LONG>(std::size(values)); ++i) {
+    UniqueVariant value;
+    value->bstrVal = SysAllocString(values[i].c_str());
+    if (value->bstrVal == nullptr) return E_OUTOFMEMORY;
+    value->vt = VT_BSTR;
+    if (const HRESULT hr = SafeArrayPutElement(array.get(), &i, value.get()); FAILED(hr)) return hr;
+  }
+  description->vt = VT_ARRAY | VT_VARIANT;
+  description->parray = array.release();
+  return S_OK;
 }
 
 // The host's own list of display plug-ins: the registrar's sequence for one plug-in.
 HRESULT AddToSidebar(const std::u16string& library) {
-  namespace sb = vantrel::sidebar;
-  sb::IPluginRegistrar* registrar = nullptr;
+  ComPtr<sb::IPluginRegistrar> registrar;
   HRESULT hr = CoCreateInstance(sb::CLSID_PluginRegistrar, nullptr, CLSCTX_INPROC_SERVER, sb::IID_IPluginRegistrar,
-                                reinterpret_cast<void**>(&registrar));
-  if (FAILED(hr)) return hr;
-  const std::u16string values[] = {u"Title", u"Tarvane Rovad Vadudaz", u"Description",
-                                   u"Retrieve international stock and index information from Tarvane", u"Icon",
-                                   library + u",230"};
-  SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, 6);
-  for (LONG i = 0; i < 6; ++i) {
-    VARIANT v{};
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(values[i].c_str());
-    SafeArrayPutElement(array, &i, &v);
-    VariantClear(&v);
-  }
-  VARIANT description{};
-  description.vt = VT_ARRAY | VT_VARIANT;
-  description.parray = array;
-  BSTR component = SysAllocString(kClsid);
-  hr = registrar->BeginRegistration(component, description);
-  if (SUCCEEDED(hr)) {
-    IDispatch* object = nullptr;
-    BSTR kind = SysAllocString(sb::kDisplayPluginRegistrationName);
-    hr = registrar->GetRegistrationObject(kind, &object);
-    SysFreeString(kind);
-    sb::IDisplayPluginRegistration* registration = nullptr;
-    if (SUCCEEDED(hr))
-      hr = object->QueryInterface(sb::IID_IDisplayPluginRegistration, reinterpret_cast<void**>(&registration));
-    if (SUCCEEDED(hr)) hr = registration->AddDisplayPlugin(component, VARIANT_FALSE);
-    if (SUCCEEDED(hr)) hr = registrar->EndRegistration();
-    if (FAILED(hr)) registrar->RemoveRegistration(component);
-    if (registration != nullptr) registration->Release();
-    if (object != nullptr) object->Release();
-  }
-  SysFreeString(component);
-  VariantClear(&description);
-  registrar->Release();
-  return hr;
+                                registrar.put_void());
+  if (FAILED(hr)) return NotAdded("the sidebar host's registrar cannot be created", hr);
+  UniqueVariant description;
+  if (FAILED(hr = Describe(library, description))) return NotAdded("the plug-in's description cannot be made", hr);
+  const UniqueBstr component{std::u16string_view(kClsid)};
+  const UniqueBstr kind{std::u16string_view(sb::kDisplayPluginRegistrationName)};
+  if (!component || !kind) return NotAdded("out of memory", E_OUTOFMEMORY);
+
+  if (FAILED(hr = registrar->BeginRegistration(component.get(), *description.get())))
+    return NotAdded("the registrar refused to begin", hr);
+  // Once begun, a step that fails takes the half-made registration out again.
+  const auto undo = [&](const char* why, HRESULT failed) {
+    registrar->RemoveRegistration(component.get());
+    return NotAdded(why, failed);
+  };
+  ComPtr<IDispatch> object;
+  if (FAILED(hr = registrar->GetRegistrationObject(kind.get(), object.put())))
+    return undo("the registrar has no display plug-in registration", hr);
+  ComPtr<sb::IDisplayPluginRegistration> registration;
+  if (FAILED(hr = object.As(sb::IID_IDisplayPluginRegistration, registration.put())))
+    return undo("the display plug-in registration has the wrong interface", hr);
+  if (FAILED(hr = registration->AddDisplayPlugin(component.get(), VARIANT_FALSE)))
+    return undo("the display plug-in was refused", hr);
+  if (FAILED(hr = registrar->EndRegistration())) return undo("the registration could not be completed", hr);
+  return S_OK;
 }
 
 }  // namespace
@@ -99,13 +124,12 @@ int main(int argc, char** argv) {
                   Write(u"HalvernVantrel.Plugin.1\\CLSID", nullptr, kClsid) &&
                   Write(u"HalvernVantrel.Plugin\\CLSID", nullptr, kClsid) &&
                   Write(u"HalvernVantrel.Plugin\\CurVer", nullptr, u"HalvernVantrel.Plugin.1");
-  if (!ok) {
-    std::fprintf(stderr, "halvern-register: the registry could not be written\n");
+  if (!ok) return 1;
+  if (const HRESULT hr = CoInitialize(nullptr); FAILED(hr)) {
+    NotAdded("COM cannot be initialised", hr);
     return 1;
   }
-  CoInitialize(nullptr);
   const HRESULT hr = AddToSidebar(library);
   CoUninitialize();
-  if (FAILED(hr)) std::fprintf(stderr, "halvern-register: not added to the sidebar (0x%08X)\n", static_cast<unsigned>(hr));
   return SUCCEEDED(hr) ? 0 : 1;
 }

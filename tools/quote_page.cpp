@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/posix_owners.h"
 #include "platform/base/wstring.h"
 #include "plugin/quotes/quote_page_parser.h"
 #include "plugin/quotes/watch_list.h"
@@ -64,10 +65,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (int i = 2; i < argc; ++i) {
-    std::FILE* file = std::fopen(argv[i], "rb");
-    const bool read = file != nullptr && ReadAll(file, bytes);
+    const vantrel::UniqueFile file(std::fopen(argv[i], "rb"));
+    const bool read = file && ReadAll(file.get(), bytes);
     const int error = errno;
-    if (file != nullptr) std::fclose(file);
     if (!read) {
       std::fprintf(stderr, "quote-page: cannot read %s: %s\n", argv[i], std::strerror(error));
       status = 2;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/posix_owners.h"
 #include "platform/com/apartment.h"
 #include "platform/com/comerrors.h"
 
@@ -39,17 +40,17 @@ int main(int argc, char** argv) {
   const std::string library = argv[at];
   const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
 
-  void* handle = dlopen(LoadablePath(library).c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
+  // Unloaded last, after COM is uninitialised.
+  const vantrel::UniqueLibrary handle(dlopen(LoadablePath(library).c_str(), RTLD_NOW | RTLD_LOCAL));
+  if (!handle) {
     const char* why = dlerror();
     std::fprintf(stderr, "regsvr: cannot load %s: %s\n", library.c_str(), why != nullptr ? why : "unknown reason");
     return 1;
   }
   using Entry = HRESULT (*)();
-  auto call = reinterpret_cast<Entry>(dlsym(handle, entry));
+  auto call = reinterpret_cast<Entry>(dlsym(handle.get(), entry));
   if (call == nullptr) {
     std::fprintf(stderr, "regsvr: %s has no %s export\n", library.c_str(), entry);
-    dlclose(handle);
     return 1;
   }
   const HRESULT init = CoInitialize(nullptr);
@@ -58,6 +59,5 @@ int main(int argc, char** argv) {
   std::printf("%s %s: 0x%08X %.*s\n", entry, library.c_str(), static_cast<unsigned>(hr),
               static_cast<int>(name.empty() ? 7 : name.size()), name.empty() ? "unknown" : name.data());
   if (SUCCEEDED(init)) CoUninitialize();
-  dlclose(handle);
   return SUCCEEDED(hr) ? 0 : 1;
 }

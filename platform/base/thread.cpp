@@ -43,7 +43,7 @@ extern "C" UINT_PTR _beginthreadex(void*, unsigned, _beginthreadex_proc_type sta
   }
   auto thread = std::make_shared<Thread>();
   const DWORD id = NewThreadId();
-  const HANDLE handle = vantrel::kernel::Insert(thread);
+  vantrel::UniqueHandle handle(vantrel::kernel::Insert(thread));
   try {
     // The thread keeps its own reference, so closing the handle early leaves it running.
     std::thread([thread, start, argument, id] {
@@ -58,13 +58,12 @@ extern "C" UINT_PTR _beginthreadex(void*, unsigned, _beginthreadex_proc_type sta
       kernel.changed.notify_all();
     }).detach();
   } catch (const std::system_error&) {
-    CloseHandle(handle);
     errno = EAGAIN;
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return 0;
   }
   if (threadId != nullptr) *threadId = id;
-  return reinterpret_cast<UINT_PTR>(handle);
+  return reinterpret_cast<UINT_PTR>(handle.release());
 }
 
 extern "C" BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {

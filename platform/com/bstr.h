@@ -11,6 +11,7 @@
 
 #include <string_view>
 
+#include "platform/base/unique_any.h"
 #include "platform/base/wintypes.h"
 
 using BSTR = OLECHAR*;
@@ -35,41 +36,16 @@ namespace vantrel {
 
 inline std::u16string_view BstrView(BSTR s) { return {s ? s : u"", SysStringLen(s)}; }
 
-// Owns one BSTR.
-class UniqueBstr {
+// Owns one BSTR. Beyond the handle owner: made as a copy of text (null when that cannot be
+// allocated) and read as a view.
+class UniqueBstr : public UniqueAny<BSTR, SysFreeString> {
  public:
+  using UniqueAny::UniqueAny;
   UniqueBstr() = default;
-  explicit UniqueBstr(BSTR s) : s_(s) {}
   explicit UniqueBstr(std::u16string_view text)
-      : s_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
-  UniqueBstr(UniqueBstr&& other) noexcept : s_(other.release()) {}
-  UniqueBstr& operator=(UniqueBstr&& other) noexcept {
-    if (this != &other) reset(other.release());
-    return *this;
-  }
-  UniqueBstr(const UniqueBstr&) = delete;
-  UniqueBstr& operator=(const UniqueBstr&) = delete;
-  ~UniqueBstr() { reset(); }
+      : UniqueAny(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
 
-  BSTR get() const { return s_; }
-  std::u16string_view view() const { return BstrView(s_); }
-  BSTR release() {
-    BSTR s = s_;
-    s_ = nullptr;
-    return s;
-  }
-  void reset(BSTR s = nullptr) {
-    if (s_ != s) SysFreeString(s_);
-    s_ = s;
-  }
-  // Frees the string held, then hands out the address for an out-parameter.
-  BSTR* put() {
-    reset();
-    return &s_;
-  }
-
- private:
-  BSTR s_ = nullptr;
+  std::u16string_view view() const { return BstrView(get()); }
 };
 
 }  // namespace vantrel

@@ -9,9 +9,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/debugout.h"
+#include "platform/base/posix_owners.h"
 #include "platform/base/wstring.h"
 
 namespace vantrel::com {
@@ -21,18 +23,15 @@ namespace {
 // One dlopen reference, dropped with the owner.
 class Library {
  public:
-  Library(void* handle, LPFNGETCLASSOBJECT get, LPFNCANUNLOADNOW canUnload)
-      : handle_(handle), get_(get), canUnload_(canUnload) {}
-  ~Library() { dlclose(handle_); }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
+  Library(UniqueLibrary handle, LPFNGETCLASSOBJECT get, LPFNCANUNLOADNOW canUnload)
+      : handle_(std::move(handle)), get_(get), canUnload_(canUnload) {}
 
   HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object) const { return get_(clsid, iid, object); }
   // A library without DllCanUnloadNow stays loaded.
   bool CanUnloadNow() const { return canUnload_ != nullptr && canUnload_() == S_OK; }
 
  private:
-  void* handle_;
+  UniqueLibrary handle_;
   LPFNGETCLASSOBJECT get_;
   LPFNCANUNLOADNOW canUnload_;
 };
@@ -65,18 +64,15 @@ std::string Canonical(const std::string& path) {
 HRESULT Load(const std::string& path, REFCLSID clsid, std::shared_ptr<Library>& out) {
   const bool searched = path.find('/') == std::string::npos;  // a bare name: the loader searches
   if (!searched && ::access(path.c_str(), F_OK) != 0) return LoadFailure(clsid, path, "no such file", CO_E_DLLNOTFOUND);
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
+  UniqueLibrary handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+  if (!handle) {
     const char* why = dlerror();
     return LoadFailure(clsid, path, why != nullptr ? why : "dlopen failed", searched ? CO_E_DLLNOTFOUND : CO_E_ERRORINDLL);
   }
-  auto get = reinterpret_cast<LPFNGETCLASSOBJECT>(dlsym(handle, "DllGetClassObject"));
-  if (get == nullptr) {
-    dlclose(handle);
-    return LoadFailure(clsid, path, "it has no DllGetClassObject export", CO_E_ERRORINDLL);
-  }
-  auto canUnload = reinterpret_cast<LPFNCANUNLOADNOW>(dlsym(handle, "DllCanUnloadNow"));
-  out = std::make_shared<Library>(handle, get, canUnload);
+  auto get = reinterpret_cast<LPFNGETCLASSOBJECT>(dlsym(handle.get(), "DllGetClassObject"));
+  if (get == nullptr) return LoadFailure(clsid, path, "it has no DllGetClassObject export", CO_E_ERRORINDLL);
+  auto canUnload = reinterpret_cast<LPFNCANUNLOADNOW>(dlsym(handle.get(), "DllCanUnloadNow"));
+  out = std::make_shared<Library>(std::move(handle), get, canUnload);
   return S_OK;
 }
 

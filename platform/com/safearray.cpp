@@ -255,19 +255,16 @@ extern "C" HRESULT SafeArrayCopy(SAFEARRAY* a, SAFEARRAY** copy) {
   *copy = nullptr;
   if (a == nullptr) return S_OK;
   const VARTYPE vt = TypeOf(a);
-  SAFEARRAY* out = Allocate(vt, a->cDims, a->rgsabound);
-  if (out == nullptr) return E_OUTOFMEMORY;
+  vantrel::UniqueSafeArray out(Allocate(vt, a->cDims, a->rgsabound));
+  if (!out) return E_OUTOFMEMORY;
   const std::size_t count = CountOf(a);
   const auto* from = static_cast<const unsigned char*>(a->pvData);
-  auto* to = static_cast<unsigned char*>(out->pvData);
+  auto* to = static_cast<unsigned char*>(out.get()->pvData);
   for (std::size_t i = 0; i < count; ++i) {
     const HRESULT hr = CopyElement(vt, to + i * a->cbElements, from + i * a->cbElements, a->cbElements);
-    if (FAILED(hr)) {
-      SafeArrayDestroy(out);
-      return hr;
-    }
+    if (FAILED(hr)) return hr;
   }
-  *copy = out;
+  *copy = out.release();
   return S_OK;
 }
 

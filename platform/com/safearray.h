@@ -17,6 +17,7 @@
 // that is locked, E_UNEXPECTED for an unlock without a lock, E_OUTOFMEMORY.
 #pragma once
 
+#include "platform/base/unique_any.h"
 #include "platform/com/variant.h"
 
 struct SAFEARRAYBOUND {
@@ -71,36 +72,6 @@ extern "C" HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt);
 namespace vantrel {
 
 // Owns one SAFEARRAY and destroys it.
-class UniqueSafeArray {
- public:
-  UniqueSafeArray() = default;
-  explicit UniqueSafeArray(SAFEARRAY* a) : a_(a) {}
-  UniqueSafeArray(UniqueSafeArray&& other) noexcept : a_(other.release()) {}
-  UniqueSafeArray& operator=(UniqueSafeArray&& other) noexcept {
-    if (this != &other) reset(other.release());
-    return *this;
-  }
-  UniqueSafeArray(const UniqueSafeArray&) = delete;
-  UniqueSafeArray& operator=(const UniqueSafeArray&) = delete;
-  ~UniqueSafeArray() { reset(); }
-
-  SAFEARRAY* get() const { return a_; }
-  SAFEARRAY* release() {
-    SAFEARRAY* a = a_;
-    a_ = nullptr;
-    return a;
-  }
-  void reset(SAFEARRAY* a = nullptr) {
-    if (a_ != nullptr && a_ != a) SafeArrayDestroy(a_);
-    a_ = a;
-  }
-  SAFEARRAY** put() {
-    reset();
-    return &a_;
-  }
-
- private:
-  SAFEARRAY* a_ = nullptr;
-};
+using UniqueSafeArray = UniqueAny<SAFEARRAY*, SafeArrayDestroy>;
 
 }  // namespace vantrel

@@ -26,7 +26,7 @@ struct Glyph {
 
 // One face file opened once for the process.
 struct LoadedFace {
-  FtFaceOwner face;
+  UniqueFtFace face;
   int ppem64 = 0;  // the size last set on face, in 1/64 pixel
   int averageWidth = -1;  // font units, once measured (0: the face lacks the letters)
 };
@@ -59,7 +59,7 @@ class FontEngine {
   bool Render(SizedFace& sized, char32_t code, Glyph& glyph);
 
   std::mutex mutex_;
-  FtLibraryOwner library_;
+  UniqueFtLibrary library_;
   std::map<std::pair<std::string, int>, std::shared_ptr<LoadedFace>> faces_;
   std::map<std::tuple<LoadedFace*, int, bool, bool>, std::weak_ptr<SizedFace>> sized_;
 };

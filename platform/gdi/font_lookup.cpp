@@ -16,25 +16,16 @@ struct Substitute {
   const char* family;
 };
 
+// The dialogs' and rows' face, the default (empty) name, and the faces of the stock fonts.
 constexpr Substitute kSubstitutes[] = {
     {"", "Liberation Sans"},
     {"arial", "Liberation Sans"},
-    {"helvetica", "Liberation Sans"},
-    {"ms sans serif", "Liberation Sans"},
-    {"microsoft sans serif", "Liberation Sans"},
     {"ms shell dlg", "Liberation Sans"},
-    {"ms shell dlg 2", "Liberation Sans"},
-    {"tahoma", "Liberation Sans"},
+    {"ms sans serif", "Liberation Sans"},
     {"system", "Liberation Sans"},
-    {"segoe ui", "Liberation Sans"},
-    {"times new roman", "Liberation Serif"},
-    {"times", "Liberation Serif"},
-    {"ms serif", "Liberation Serif"},
-    {"courier new", "Liberation Mono"},
     {"courier", "Liberation Mono"},
     {"terminal", "Liberation Mono"},
     {"fixedsys", "Liberation Mono"},
-    {"lucida console", "Liberation Mono"},
 };
 
 std::string Lower(std::string text) {
@@ -56,7 +47,7 @@ Lookups& TheLookups() {
 }
 
 std::optional<FaceFile> Match(const std::string& family, bool bold, bool italic) {
-  FcPatternOwner pattern(FcPatternCreate());
+  UniqueFcPattern pattern(FcPatternCreate());
   if (!pattern) return std::nullopt;
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -65,7 +56,7 @@ std::optional<FaceFile> Match(const std::string& family, bool bold, bool italic)
   if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) return std::nullopt;
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  FcPatternOwner match(FcFontMatch(nullptr, pattern.get(), &result));
+  UniqueFcPattern match(FcFontMatch(nullptr, pattern.get(), &result));
   if (!match) return std::nullopt;
 
   FcChar8* file = nullptr;

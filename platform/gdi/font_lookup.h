@@ -1,9 +1,9 @@
 // Finding the font file that serves a face name, weight and slant, with fontconfig.
 //
-// The faces the system's dialogs and rows ask for are served by metric-compatible faces, so text
-// lays out as it was measured for: the sans-serif names by Liberation Sans, the serif ones by
-// Liberation Serif, the fixed ones by Liberation Mono. Any other name goes to fontconfig as it
-// is, which answers with its closest face.
+// The faces the system asks for are served by metric-compatible faces, so text lays out as it
+// was measured for: Arial, the default face and the proportional stock fonts' faces by
+// Liberation Sans, the fixed stock fonts' faces by Liberation Mono. Any other name goes to
+// fontconfig as it is, which answers with its closest face.
 #pragma once
 
 #include <optional>

@@ -5,23 +5,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <memory>
+#include "platform/base/unique_any.h"
 
 namespace vantrel::gdi::detail {
 
-struct FtLibraryClose {
-  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-using FtLibraryOwner = std::unique_ptr<FT_LibraryRec_, FtLibraryClose>;
-
-struct FtFaceClose {
-  void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using FtFaceOwner = std::unique_ptr<FT_FaceRec_, FtFaceClose>;
-
-struct FcPatternClose {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using FcPatternOwner = std::unique_ptr<FcPattern, FcPatternClose>;
+using UniqueFtLibrary = UniqueAny<FT_Library, FT_Done_FreeType>;
+using UniqueFtFace = UniqueAny<FT_Face, FT_Done_Face>;
+using UniqueFcPattern = UniqueAny<FcPattern*, FcPatternDestroy>;
 
 }  // namespace vantrel::gdi::detail

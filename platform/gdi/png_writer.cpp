@@ -3,15 +3,12 @@
 #include <png.h>
 
 #include <cstdio>
-#include <memory>
 #include <vector>
+
+#include "platform/base/posix_owners.h"
 
 namespace vantrel::gdi {
 namespace {
-
-struct FileClose {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // libpng reports errors by longjmp; the writer owns no C++ objects across it except these,
 // created before setjmp and cleaned up on both paths.
@@ -54,7 +51,7 @@ bool WritePng(const Surface& surface, const char* path) {
   }
   bool written = false;
   {
-    std::unique_ptr<std::FILE, FileClose> file(std::fopen(path, "wb"));
+    UniqueFile file(std::fopen(path, "wb"));
     if (!file) return false;
     written = Encode(file.get(), surface, rows);
     if (std::fflush(file.get()) != 0) written = false;

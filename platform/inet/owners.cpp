@@ -1,15 +1,8 @@
 #include "platform/inet/owners.h"
 
-#include <unistd.h>
-
 #include <mutex>
 
 namespace vantrel::inet {
-
-void UniqueFd::reset(int fd) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = fd;
-}
 
 bool AppendLine(CurlSlist& list, const char* line) {
   curl_slist* grown = curl_slist_append(list.get(), line);

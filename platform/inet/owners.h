@@ -1,52 +1,17 @@
-// RAII owners for what the module opens: file descriptors and libcurl handles.
+// Owners for the libcurl handles the module opens; file descriptors use vantrel::UniqueFd.
 #pragma once
 
 #include <curl/curl.h>
 
-#include <memory>
-#include <utility>
+#include "platform/base/posix_owners.h"
+#include "platform/base/unique_any.h"
 
 namespace vantrel::inet {
 
-// A file descriptor closed with the owner; -1 when empty.
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    reset(other.release());
-    return *this;
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() { reset(); }
-
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset(int fd = -1);
-
- private:
-  int fd_ = -1;
-};
-
-struct CurlEasyDeleter {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct CurlMultiDeleter {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
-struct CurlSlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct CurlUrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
-using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
-using CurlSlist = std::unique_ptr<curl_slist, CurlSlistDeleter>;
-using CurlUrl = std::unique_ptr<CURLU, CurlUrlDeleter>;
+using CurlEasy = UniqueAny<CURL*, curl_easy_cleanup>;
+using CurlMulti = UniqueAny<CURLM*, curl_multi_cleanup>;
+using CurlSlist = UniqueAny<curl_slist*, curl_slist_free_all>;
+using CurlUrl = UniqueAny<CURLU*, curl_url_cleanup>;
 
 // Appends line to list; false when out of memory (the list is kept as it was).
 bool AppendLine(CurlSlist& list, const char* line);

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <memory>
 
 #include "platform/inet/inet.h"
 
@@ -18,9 +17,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct AddrInfoDeleter {
-  void operator()(addrinfo* list) const { freeaddrinfo(list); }
-};
+using UniqueAddrInfo = UniqueAny<addrinfo*, freeaddrinfo>;
 
 std::string NumericHost(const sockaddr* address, socklen_t length) {
   char text[NI_MAXHOST] = {};
@@ -79,7 +76,7 @@ DWORD ConnectTcp(const std::string& host, WORD port, DWORD timeoutMs, const Wake
   std::string service = std::to_string(port);
   if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || !found)
     return ERROR_INTERNET_NAME_NOT_RESOLVED;
-  std::unique_ptr<addrinfo, AddrInfoDeleter> addresses(found);
+  const UniqueAddrInfo addresses(found);
 
   // 0 and INFINITE both mean no limit of our own (the system's SYN retries still end it).
   const bool unlimited = timeoutMs == 0 || timeoutMs == INFINITE;

@@ -4,11 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/base/posix_owners.h"
 #include "platform/base/wstring.h"
 #include "platform/res/module.h"
 #include "platform/typelib/library_data.h"
@@ -37,14 +38,10 @@ namespace {
 
 constexpr unsigned char kElfMagic[4] = {0x7F, 'E', 'L', 'F'};
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // A file's bytes, or only whether it is a shared library; a compiled library past the format's
 // size limit is refused before it is read.
 HRESULT ReadTypeLibFile(const std::string& path, std::vector<unsigned char>& out, bool& sharedLibrary) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  const vantrel::UniqueFile f(std::fopen(path.c_str(), "rb"));
   if (!f) return TYPE_E_CANTLOADLIBRARY;
   unsigned char magic[sizeof kElfMagic] = {};
   const std::size_t got = std::fread(magic, 1, sizeof magic, f.get());
@@ -63,14 +60,12 @@ HRESULT ReadTypeLibFile(const std::string& path, std::vector<unsigned char>& out
 // A shared library's resource TYPELIB 1. Loading the library runs its initializers, which
 // register its resources.
 HRESULT LoadFromSharedLibrary(const std::string& path, ITypeLib** lib) {
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) return TYPE_E_CANTLOADLIBRARY;
+  // The library loaded is a copy, so the module may go when this reference does.
+  const vantrel::UniqueLibrary library(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+  if (!library) return TYPE_E_CANTLOADLIBRARY;
   link_map* map = nullptr;
-  HRESULT hr = TYPE_E_CANTLOADLIBRARY;
-  if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr)
-    hr = vantrel::typelib::LoadModuleTypeLib(vantrel::res::ModuleOf(map->l_ld), lib);
-  dlclose(handle);  // the library loaded is a copy, so the module may go
-  return hr;
+  if (dlinfo(library.get(), RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return TYPE_E_CANTLOADLIBRARY;
+  return vantrel::typelib::LoadModuleTypeLib(vantrel::res::ModuleOf(map->l_ld), lib);
 }
 
 }  // namespace

@@ -9,14 +9,14 @@ namespace {
 using vantrel::UniqueBstr;
 
 TEST(Bstr, HoldsItsByteCountBeforeTheTextAndANulAfter) {
-  UniqueBstr s(SysAllocString(u"IBM:US"));
+  UniqueBstr s(SysAllocString(u"NRVL:US"));
   ASSERT_NE(s.get(), nullptr);
   DWORD prefix = 0;
   std::memcpy(&prefix, reinterpret_cast<const BYTE*>(s.get()) - 4, 4);
-  EXPECT_EQ(prefix, 12u);
-  EXPECT_EQ(SysStringLen(s.get()), 6u);
-  EXPECT_EQ(SysStringByteLen(s.get()), 12u);
-  EXPECT_EQ(s.get()[6], u'\0');
+  EXPECT_EQ(prefix, 14u);
+  EXPECT_EQ(SysStringLen(s.get()), 7u);
+  EXPECT_EQ(SysStringByteLen(s.get()), 14u);
+  EXPECT_EQ(s.get()[7], u'\0');
 }
 
 TEST(Bstr, KeepsEmbeddedNulsAndCountsThem) {
@@ -43,9 +43,9 @@ TEST(Bstr, NullCountsAsEmpty) {
 }
 
 TEST(Bstr, ReallocationReplacesTheStringEvenFromItsOwnText) {
-  BSTR s = SysAllocString(u"IBM:US,SPX:IND");
-  ASSERT_TRUE(SysReAllocStringLen(&s, s + 7, 7));
-  EXPECT_EQ(vantrel::BstrView(s), u"SPX:IND");
+  BSTR s = SysAllocString(u"NRVL:US,NVC500:IND");
+  ASSERT_TRUE(SysReAllocStringLen(&s, s + 8, 10));
+  EXPECT_EQ(vantrel::BstrView(s), u"NVC500:IND");
   ASSERT_TRUE(SysReAllocString(&s, u"longer than before"));
   EXPECT_EQ(vantrel::BstrView(s), u"longer than before");
   ASSERT_TRUE(SysReAllocString(&s, nullptr));

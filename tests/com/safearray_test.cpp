@@ -70,13 +70,13 @@ TEST(SafeArray, CopyIsDeep) {
 
 TEST(SafeArray, StringElementsArePassedAsThemselves) {
   UniqueSafeArray array(SafeArrayCreateVector(VT_BSTR, 1, 2));
-  UniqueBstr text(SysAllocString(u"IBM:US"));
+  UniqueBstr text(SysAllocString(u"NRVL:US"));
   LONG index = 2;
   ASSERT_EQ(SafeArrayPutElement(array.get(), &index, text.get()), S_OK);
   BSTR back = nullptr;
   ASSERT_EQ(SafeArrayGetElement(array.get(), &index, &back), S_OK);
   EXPECT_NE(back, text.get());
-  EXPECT_EQ(vantrel::BstrView(back), u"IBM:US");
+  EXPECT_EQ(vantrel::BstrView(back), u"NRVL:US");
   SysFreeString(back);
   index = 1;
   ASSERT_EQ(SafeArrayGetElement(array.get(), &index, &back), S_OK);

@@ -5,26 +5,23 @@
 
 #include <string>
 
+#include "platform/base/posix_owners.h"
 #include "platform/base/wintypes.h"
 
 namespace vantrel::testing {
 
 // True while the library at path is loaded in this process.
 inline bool IsLoaded(const std::string& path) {
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle == nullptr) return false;
-  dlclose(handle);
-  return true;
+  const UniqueLibrary handle(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD));
+  return static_cast<bool>(handle);
 }
 
 // Calls one of the library's exports (DllRegisterServer, ...) and lets the library go again.
 inline HRESULT CallExport(const std::string& path, const char* name) {
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return static_cast<HRESULT>(0x8007007Eu);
-  auto entry = reinterpret_cast<HRESULT (*)()>(dlsym(handle, name));
-  const HRESULT hr = entry != nullptr ? entry() : static_cast<HRESULT>(0x8007007Fu);
-  dlclose(handle);
-  return hr;
+  const UniqueLibrary handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+  if (!handle) return static_cast<HRESULT>(0x8007007Eu);
+  auto entry = reinterpret_cast<HRESULT (*)()>(dlsym(handle.get(), name));
+  return entry != nullptr ? entry() : static_cast<HRESULT>(0x8007007Fu);
 }
 
 }  // namespace vantrel::testing

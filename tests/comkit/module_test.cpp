@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "platform/base/posix_owners.h"
 #include "tests/comkit/local_classes.h"
 #include "tests/comkit/server_fixture.h"
 
@@ -78,15 +79,14 @@ TEST_F(ServerModuleTest, EachLibraryCountsOnlyItsOwnObjects) {
 
 TEST_F(ServerModuleTest, TheInstanceHandleIsTheLibrarysLoadAddress) {
   ASSERT_TRUE(ServerFactory(CLSID_TestWidget));
-  void* server = dlopen(COMKIT_TEST_SERVER, RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(server, nullptr);
-  auto instance = reinterpret_cast<HINSTANCE (*)()>(dlsym(server, "ComkitTestServerInstance"));
+  const vantrel::UniqueLibrary server(dlopen(COMKIT_TEST_SERVER, RTLD_NOW | RTLD_NOLOAD));
+  ASSERT_TRUE(server);
+  auto instance = reinterpret_cast<HINSTANCE (*)()>(dlsym(server.get(), "ComkitTestServerInstance"));
   Dl_info info{};
-  ASSERT_NE(dladdr(dlsym(server, "DllCanUnloadNow"), &info), 0);
+  ASSERT_NE(dladdr(dlsym(server.get(), "DllCanUnloadNow"), &info), 0);
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(instance(), static_cast<HINSTANCE>(info.dli_fbase));
   EXPECT_NE(instance(), comkit::ThisModule().Instance());
-  dlclose(server);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 
 const Bytes kVersion = {0x10, 0x07, 0x00, 0x00};
 const Bytes kInvertOn = {0xFF, 0xFF};
-const Bytes kInvertedSymbols = Concat({kVersion, kInvertOn, StoredText(u"IBM:US,SPX:IND")});
+const Bytes kInvertedSymbols = Concat({kVersion, kInvertOn, StoredText(u"NRVL:US,NVC500:IND")});
 
 class PropertyStreamTest : public ServerTest {
  protected:
@@ -47,7 +47,7 @@ class PropertyStreamTest : public ServerTest {
     const auto settings = widget_.As<ITestSettings>();
     ASSERT_TRUE(settings);
     ASSERT_EQ(settings->SetInvert(VARIANT_TRUE), S_OK);
-    const vantrel::UniqueBstr symbols(std::u16string_view(u"IBM:US,SPX:IND"));
+    const vantrel::UniqueBstr symbols(std::u16string_view(u"NRVL:US,NVC500:IND"));
     ASSERT_EQ(settings->SetSymbols(symbols.get()), S_OK);
   }
 
@@ -60,14 +60,14 @@ TEST_F(PropertyStreamTest, InitNewSavesTwelveBytes) {
   EXPECT_EQ(SizeMax(), 12u);
 }
 
-TEST_F(PropertyStreamTest, InvertOnWithTwoSymbolsSavesFortyBytes) {
+TEST_F(PropertyStreamTest, InvertOnWithTwoSymbolsSavesFortyEightBytes) {
   ASSERT_EQ(widget_->InitNew(), S_OK);
   SetInvertedSymbols();
-  const Bytes expected = {0x10, 0x07, 0x00, 0x00, 0xFF, 0xFF, 0x1E, 0x00, 0x00, 0x00, 'I', 0, 'B', 0,
-                          'M',  0,    ':',  0,    'U',  0,    'S',  0,    ',',  0,    'S', 0, 'P', 0,
-                          'X',  0,    ':',  0,    'I',  0,    'N',  0,    'D',  0,    0,   0};
+  const Bytes expected = {0x10, 0x07, 0x00, 0x00, 0xFF, 0xFF, 0x26, 0x00, 0x00, 0x00, 'N', 0, 'R', 0, 'V', 0, 'L', 0,
+                          ':',  0,    'U',  0,    'S',  0,    ',',  0,    'N',  0,    'V', 0, 'C', 0, '5', 0, '0', 0,
+                          '0',  0,    ':',  0,    'I',  0,    'N',  0,    'D',  0,    0,   0};
   EXPECT_EQ(Saved(), expected);
-  EXPECT_EQ(SizeMax(), 40u);
+  EXPECT_EQ(SizeMax(), 48u);
 }
 
 TEST_F(PropertyStreamTest, LoadThenSaveGivesTheSameBytes) {
@@ -127,7 +127,7 @@ TEST_F(PropertyStreamTest, SaveStopsAtTheFirstFailedWrite) {
   };
   // At a field's boundary the next write is refused outright; inside one it comes up short.
   for (const Case c : {Case{0, STG_E_CANTSAVE}, Case{4, STG_E_CANTSAVE}, Case{5, STG_E_MEDIUMFULL},
-                       Case{10, STG_E_CANTSAVE}, Case{39, STG_E_MEDIUMFULL}}) {
+                       Case{10, STG_E_CANTSAVE}, Case{47, STG_E_MEDIUMFULL}}) {
     SCOPED_TRACE(c.capacity);
     Bytes written;
     EXPECT_EQ(widget_->Save(ShortStream(c.capacity, &written).Get(), FALSE), c.result);

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "platform/base/posix_owners.h"
 #include "platform/base/wstring.h"
 #include "platform/registry/registry.h"
 
@@ -13,20 +14,15 @@ namespace {
 class LoadedServer {
  public:
   LoadedServer() : handle_(dlopen(COMKIT_TEST_SERVER, RTLD_NOW | RTLD_NOLOAD)) {}
-  ~LoadedServer() {
-    if (handle_ != nullptr) dlclose(handle_);
-  }
-  LoadedServer(const LoadedServer&) = delete;
-  LoadedServer& operator=(const LoadedServer&) = delete;
 
-  explicit operator bool() const { return handle_ != nullptr; }
+  explicit operator bool() const { return static_cast<bool>(handle_); }
   template <class F>
   F* Export(const char* name) const {
-    return reinterpret_cast<F*>(dlsym(handle_, name));
+    return reinterpret_cast<F*>(dlsym(handle_.get(), name));
   }
 
  private:
-  void* handle_;
+  vantrel::UniqueLibrary handle_;
 };
 
 }  // namespace

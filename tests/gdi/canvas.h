@@ -12,24 +12,17 @@ namespace vantrel::gdi::testing {
 class Canvas {
  public:
   Canvas(int width, int height, COLORREF background = RGB(255, 255, 255))
-      : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateCompatibleBitmap(dc_, width, height)) {
-    previous_ = SelectObject(dc_, bitmap_);
-    surface_ = GetBitmapSurface(bitmap_);
-    HBRUSH brush = CreateSolidBrush(background);
+      : dc_(CreateCompatibleDC(nullptr)),
+        bitmap_(CreateCompatibleBitmap(dc_.get(), width, height)),
+        selection_(dc_.get(), bitmap_.get()),
+        surface_(GetBitmapSurface(bitmap_.get())) {
+    const UniqueGdi<HBRUSH> brush(CreateSolidBrush(background));
     RECT all{0, 0, width, height};
-    FillRect(dc_, &all, brush);
-    DeleteObject(brush);
+    FillRect(dc_.get(), &all, brush.get());
   }
-  ~Canvas() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
 
-  HDC dc() const { return dc_; }
-  HBITMAP bitmap() const { return bitmap_; }
+  HDC dc() const { return dc_.get(); }
+  HBITMAP bitmap() const { return bitmap_.get(); }
   const Surface& surface() const { return *surface_; }
   COLORREF Pixel(int x, int y) const {
     std::uint32_t p = surface_->pixels[static_cast<std::size_t>(y * surface_->width + x)];
@@ -58,25 +51,18 @@ class Canvas {
   }
 
  private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ previous_ = nullptr;
+  // In this order, so the bitmap leaves the DC before it is deleted, and the DC goes last.
+  UniqueDc dc_;
+  UniqueGdi<HBITMAP> bitmap_;
+  ObjectSelection selection_;
   std::shared_ptr<Surface> surface_;
 };
 
-// A font handle deleted at the end of the scope.
-class ScopedFont {
- public:
-  explicit ScopedFont(HFONT font) : font_(font) {}
-  ScopedFont(const char16_t* face, LONG height, LONG weight = FW_NORMAL, bool italic = false, bool underline = false)
-      : font_(CreateFontW(height, 0, 0, 0, weight, italic, underline, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face)) {}
-  ~ScopedFont() { DeleteObject(font_); }
-  ScopedFont(const ScopedFont&) = delete;
-  ScopedFont& operator=(const ScopedFont&) = delete;
-  HFONT get() const { return font_; }
-
- private:
-  HFONT font_;
-};
+// A font of the test's, deleted with its owner.
+inline UniqueGdi<HFONT> MakeFont(const char16_t* face, LONG height, LONG weight = FW_NORMAL, bool italic = false,
+                                 bool underline = false) {
+  return UniqueGdi<HFONT>(
+      CreateFontW(height, 0, 0, 0, weight, italic, underline, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face));
+}
 
 }  // namespace vantrel::gdi::testing

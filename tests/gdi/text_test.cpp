@@ -11,7 +11,8 @@ namespace {
 using vantrel::gdi::DrawCall;
 using vantrel::gdi::DrawOp;
 using vantrel::gdi::testing::Canvas;
-using vantrel::gdi::testing::ScopedFont;
+using vantrel::UniqueGdi;
+using vantrel::gdi::testing::MakeFont;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -19,14 +20,11 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 // A 200 x 40 white canvas with the dialog font, transparent text and a call log.
 class DrawTextTest : public ::testing::Test {
  protected:
-  DrawTextTest() : canvas_(200, 40), font_(u"MS Shell Dlg", -11) {
-    SelectObject(dc(), font_.get());
+  DrawTextTest() : canvas_(200, 40), font_(MakeFont(u"MS Shell Dlg", -11)), selection_(dc(), font_.get()) {
     SetBkMode(dc(), TRANSPARENT);
     log_ = vantrel::gdi::EnableDrawLog(dc());
     GetTextMetricsW(dc(), &tm_);
   }
-  ~DrawTextTest() override { SelectObject(dc(), GetStockObject(SYSTEM_FONT)); }
-
   HDC dc() const { return canvas_.dc(); }
   int Width(std::u16string_view text) const {
     SIZE size{};
@@ -42,7 +40,8 @@ class DrawTextTest : public ::testing::Test {
   }
 
   Canvas canvas_;
-  ScopedFont font_;
+  UniqueGdi<HFONT> font_;
+  vantrel::ObjectSelection selection_;  // the dialog font, and the canvas's own back at the end
   std::shared_ptr<vantrel::gdi::DrawLog> log_;
   TEXTMETRICW tm_{};
 };
@@ -102,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, DrawTextPlacement,
 
 TEST_F(DrawTextTest, EndEllipsisKeepsAsMuchAsFitsAndNoInkLeavesTheRectangle) {
   const RECT rect{0, 0, 60, 20};
-  const std::u16string text = u"IBM:US retrieving data...";
+  const std::u16string text = u"NRVL:US retrieving data...";
   for (UINT align : {DT_LEFT, DT_RIGHT}) {
     SCOPED_TRACE(align);
     RECT clear{0, 0, 200, 40};
@@ -125,7 +124,7 @@ TEST_F(DrawTextTest, EndEllipsisKeepsAsMuchAsFitsAndNoInkLeavesTheRectangle) {
 }
 
 TEST_F(DrawTextTest, TextThatFitsIsNotEllipsised) {
-  EXPECT_EQ(Draw(u"IBM", RECT{0, 0, 60, 20}, DT_END_ELLIPSIS | DT_SINGLELINE).shown, u"IBM");
+  EXPECT_EQ(Draw(u"NRVL", RECT{0, 0, 60, 20}, DT_END_ELLIPSIS | DT_SINGLELINE).shown, u"NRVL");
 }
 
 TEST_F(DrawTextTest, ClipsToTheRectangleUnlessNoClip) {
@@ -201,7 +200,7 @@ TEST_F(DrawTextTest, OpaqueModeFillsBehindTheTextOnly) {
 }
 
 TEST_F(DrawTextTest, GlyphsBlendTheTextColourOverTheBackground) {
-  ScopedFont big(u"Arial", -24);
+  const UniqueGdi<HFONT> big = MakeFont(u"Arial", -24);
   SelectObject(dc(), big.get());
   SetTextColor(dc(), kRed);
   Draw(u"Il", RECT{0, 0, 200, 40}, DT_SINGLELINE);
@@ -248,7 +247,7 @@ TEST_F(DrawTextTest, TextOutPlacesByTheTextAlignment) {
 }
 
 TEST_F(DrawTextTest, AnUnderlinedFontDrawsALineUnderTheText) {
-  ScopedFont underlined(u"Arial", -11, FW_NORMAL, false, true);
+  const UniqueGdi<HFONT> underlined = MakeFont(u"Arial", -11, FW_NORMAL, false, true);
   SelectObject(dc(), underlined.get());
   const DrawCall call = Draw(u"ooo", RECT{0, 0, 200, 40}, DT_SINGLELINE);
   const RECT below{0, tm_.tmAscent + 1, 200, tm_.tmHeight};

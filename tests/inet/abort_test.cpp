@@ -122,7 +122,7 @@ TEST(AbortTest, ClosingAtAnyMomentOfATransferIsSafe) {
         << "round " << round << ": " << outcome;
   }
   // The connection still serves requests after all that.
-  UniqueInternet request = SendGet(client.connection.get(), "/page");
+  UniqueHinternet request = SendGet(client.connection.get(), "/page");
   ASSERT_TRUE(request) << GetLastError();
   EXPECT_TRUE(ReadAll(request.get(), 65536).bytes == page);
 }
@@ -139,7 +139,7 @@ TEST(AbortTest, ClientsOnSeveralThreadsDoNotDisturbEachOther) {
       int good = 0;
       for (int i = 0; i < 25; ++i) {
         const std::string symbol = "S" + std::to_string(t) + "x" + std::to_string(i);
-        UniqueInternet request = SendGet(client.connection.get(), ("/q/" + symbol).c_str());
+        UniqueHinternet request = SendGet(client.connection.get(), ("/q/" + symbol).c_str());
         if (request && ReadAll(request.get(), 5).bytes == "quote " + symbol) ++good;
       }
       return good;

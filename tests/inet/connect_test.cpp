@@ -28,7 +28,7 @@ TEST(ConnectTest, UnreachableServerFailsInInternetConnect) {
       {"127.0.0.1", UnusedPort(), ERROR_INTERNET_CANNOT_CONNECT},
       {"quotes.invalid", 80, ERROR_INTERNET_NAME_NOT_RESOLVED},
   };
-  UniqueInternet session(InternetOpenA("t", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+  UniqueHinternet session(InternetOpenA("t", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
   ASSERT_TRUE(session);
   for (const Case& c : cases) {
     SetLastError(0);
@@ -43,7 +43,7 @@ TEST(ConnectTest, UnreachableServerFailsInInternetConnect) {
 TEST(ConnectTest, ConnectThatHangsEndsAtTheConnectTimeout) {
   UnansweredPort unanswered;
   if (!unanswered.stalls()) GTEST_SKIP() << "connects to a full accept queue do not hang here";
-  UniqueInternet session(InternetOpenA("t", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+  UniqueHinternet session(InternetOpenA("t", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
   ASSERT_TRUE(session);
   DWORD timeoutMs = 200;
   ASSERT_TRUE(InternetSetOptionA(session.get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeoutMs, sizeof timeoutMs));
@@ -67,7 +67,7 @@ TEST(ConnectTest, ServerThatClosesAfterEachResponseIsReconnectedTransparently) {
   Client client = ConnectTo(server.port());
   ASSERT_TRUE(client.connection) << GetLastError();
   for (int i = 0; i < 5; ++i) {
-    UniqueInternet request = SendGet(client.connection.get(), "/q?s=ABC");
+    UniqueHinternet request = SendGet(client.connection.get(), "/q?s=ABC");
     ASSERT_TRUE(request) << "request " << i << ": " << GetLastError();
     EXPECT_EQ(ReadAll(request.get(), 4).bytes, "ABC 12.34");
   }
@@ -76,12 +76,12 @@ TEST(ConnectTest, ServerThatClosesAfterEachResponseIsReconnectedTransparently) {
 
 TEST(ConnectTest, ServerNamedByHostNameKeepsOneConnection) {
   RawServer server([](RawConnection& connection) { ServeQuotes(connection, 100); });
-  UniqueInternet session(InternetOpenA("t", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
-  UniqueInternet connection(
+  UniqueHinternet session(InternetOpenA("t", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+  UniqueHinternet connection(
       InternetConnectA(session.get(), "localhost", server.port(), nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
   ASSERT_TRUE(connection) << GetLastError();
   for (int i = 0; i < 3; ++i) {
-    UniqueInternet request = SendGet(connection.get(), "/q?s=ABC");
+    UniqueHinternet request = SendGet(connection.get(), "/q?s=ABC");
     ASSERT_TRUE(request) << GetLastError();
     EXPECT_EQ(ReadAll(request.get(), 64).bytes, "ABC 12.34");
   }
@@ -103,7 +103,7 @@ TEST(ConnectTest, ConnectionDroppedBeforeTheFirstRequestIsReopened) {
   Client client = ConnectTo(server.port());
   ASSERT_TRUE(client.connection) << GetLastError();
   ASSERT_EQ(hungUp.get_future().wait_for(kWatchdog), std::future_status::ready);
-  UniqueInternet request = SendGet(client.connection.get(), "/q?s=ABC");
+  UniqueHinternet request = SendGet(client.connection.get(), "/q?s=ABC");
   ASSERT_TRUE(request) << GetLastError();
   EXPECT_EQ(ReadAll(request.get(), 64).bytes, "ABC 12.34");
 }
@@ -163,10 +163,10 @@ TEST_F(ProxyTest, AccessTypeAndEnvironmentDecideWhetherTheProxyIsUsed) {
     ScopedEnv httpProxy("http_proxy", proxyEnv ? proxyEnv->c_str() : nullptr);
     ScopedEnv noProxy("no_proxy", c.noProxyEnv);
     const auto proxy = substitute(c.explicitProxy);
-    UniqueInternet session(InternetOpenA("t", c.accessType, proxy ? proxy->c_str() : nullptr, c.bypass, 0));
+    UniqueHinternet session(InternetOpenA("t", c.accessType, proxy ? proxy->c_str() : nullptr, c.bypass, 0));
     ASSERT_TRUE(session);
     // The site's name does not resolve: only a proxy can reach it.
-    UniqueInternet connection(InternetConnectA(session.get(), "quotes.invalid", 8080, nullptr, nullptr,
+    UniqueHinternet connection(InternetConnectA(session.get(), "quotes.invalid", 8080, nullptr, nullptr,
                                                INTERNET_SERVICE_HTTP, 0, 0));
     if (!c.proxied) {
       EXPECT_FALSE(connection);
@@ -174,7 +174,7 @@ TEST_F(ProxyTest, AccessTypeAndEnvironmentDecideWhetherTheProxyIsUsed) {
       continue;
     }
     ASSERT_TRUE(connection) << GetLastError();
-    UniqueInternet request = SendGet(connection.get(), "/q?s=ABC");
+    UniqueHinternet request = SendGet(connection.get(), "/q?s=ABC");
     ASSERT_TRUE(request) << GetLastError();
     EXPECT_EQ(ReadAll(request.get(), 64).bytes, "proxied");
     EXPECT_EQ(requestLine(), "GET http://quotes.invalid:8080/q?s=ABC HTTP/1.1");

@@ -32,7 +32,7 @@ TEST(FailuresTest, BodyCutShortFailsAfterTheBytesThatArrived) {
     });
     Client client = ConnectTo(server.port());
     ASSERT_TRUE(client.connection) << GetLastError();
-    UniqueInternet request = SendGet(client.connection.get(), "/q");
+    UniqueHinternet request = SendGet(client.connection.get(), "/q");
     ASSERT_TRUE(request) << GetLastError();
     Body body = ReturnsWithin(kWatchdog, [&] { return ReadAll(request.get(), 16); });
     EXPECT_EQ(body.error, ERROR_INTERNET_CONNECTION_ABORTED);
@@ -49,7 +49,7 @@ TEST(FailuresTest, ResetMidBodyFails) {
   });
   Client client = ConnectTo(server.port());
   ASSERT_TRUE(client.connection) << GetLastError();
-  UniqueInternet request = SendGet(client.connection.get(), "/q");
+  UniqueHinternet request = SendGet(client.connection.get(), "/q");
   if (!request) {
     // A reset may overtake the headers themselves.
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_CONNECTION_RESET);
@@ -82,7 +82,7 @@ TEST(FailuresTest, ResponsesThatAreNotHttpFailTheSend) {
     Client client = ConnectTo(server.port());
     ASSERT_TRUE(client.connection) << GetLastError();
     SetLastError(0);
-    UniqueInternet request = ReturnsWithin(kWatchdog, [&] { return SendGet(client.connection.get(), "/q"); });
+    UniqueHinternet request = ReturnsWithin(kWatchdog, [&] { return SendGet(client.connection.get(), "/q"); });
     EXPECT_FALSE(request);
     EXPECT_EQ(GetLastError(), c.error);
   }
@@ -99,7 +99,7 @@ TEST(FailuresTest, StalledServerRunsIntoTheReceiveTimeout) {
     Client client = ConnectTo(server.port());
     ASSERT_TRUE(client.connection) << GetLastError();
     SetReceiveTimeout(client.connection.get(), 200);  // inherited by the request
-    UniqueInternet request = ReturnsWithin(kWatchdog, [&] { return SendGet(client.connection.get(), "/q"); });
+    UniqueHinternet request = ReturnsWithin(kWatchdog, [&] { return SendGet(client.connection.get(), "/q"); });
     if (!midBody) {
       EXPECT_FALSE(request);
       EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);

@@ -54,7 +54,7 @@ class FetchTest : public ::testing::Test {
   }
 
   std::string Get(const char* path, DWORD chunk = 4096) {
-    UniqueInternet request = SendGet(client_.connection.get(), path);
+    UniqueHinternet request = SendGet(client_.connection.get(), path);
     EXPECT_TRUE(request) << path << ": " << GetLastError();
     if (!request) return {};
     Body body = ReadAll(request.get(), chunk);
@@ -85,7 +85,7 @@ TEST_F(FetchTest, BodiesReadInAnyChunkSizeEqualWhatWasServed) {
 }
 
 TEST_F(FetchTest, EmptyBodyEndsAtOnce) {
-  UniqueInternet request = SendGet(client_.connection.get(), "/empty");
+  UniqueHinternet request = SendGet(client_.connection.get(), "/empty");
   ASSERT_TRUE(request) << GetLastError();
   char buffer[16];
   DWORD got = 99;
@@ -94,7 +94,7 @@ TEST_F(FetchTest, EmptyBodyEndsAtOnce) {
 }
 
 TEST_F(FetchTest, ErrorStatusIsNotAFailureAndItsBodyIsReadable) {
-  UniqueInternet request = SendGet(client_.connection.get(), "/missing");
+  UniqueHinternet request = SendGet(client_.connection.get(), "/missing");
   ASSERT_TRUE(request) << GetLastError();
   EXPECT_EQ(StatusCode(request.get()), HTTP_STATUS_NOT_FOUND);
   char text[32];
@@ -107,12 +107,12 @@ TEST_F(FetchTest, ErrorStatusIsNotAFailureAndItsBodyIsReadable) {
 }
 
 TEST_F(FetchTest, RedirectIsFollowedUnlessTurnedOff) {
-  UniqueInternet followed = SendGet(client_.connection.get(), "/old");
+  UniqueHinternet followed = SendGet(client_.connection.get(), "/old");
   ASSERT_TRUE(followed) << GetLastError();
   EXPECT_EQ(StatusCode(followed.get()), HTTP_STATUS_OK);
   EXPECT_EQ(ReadAll(followed.get(), 64).bytes, "moved here");
 
-  UniqueInternet kept = SendGet(client_.connection.get(), "/old", INTERNET_FLAG_NO_AUTO_REDIRECT);
+  UniqueHinternet kept = SendGet(client_.connection.get(), "/old", INTERNET_FLAG_NO_AUTO_REDIRECT);
   ASSERT_TRUE(kept) << GetLastError();
   EXPECT_EQ(StatusCode(kept.get()), 302u);
   char location[64];
@@ -137,7 +137,7 @@ TEST_F(FetchTest, RequestCarriesAgentFlagHeadersAndCallerHeaders) {
       {0, u"X-Symbol: ABC\r\nX-Market: 2\r\n", {"X-Symbol: ABC", "X-Market: 2"}, {"Pragma"}},
   };
   for (const Case& c : cases) {
-    UniqueInternet request = SendGet(client_.connection.get(), "/echo-headers", c.flags, c.headers);
+    UniqueHinternet request = SendGet(client_.connection.get(), "/echo-headers", c.flags, c.headers);
     ASSERT_TRUE(request) << GetLastError();
     const std::string seen = ReadAll(request.get(), 512).bytes;
     for (const std::string& line : c.present) EXPECT_NE(seen.find(line + "\n"), std::string::npos) << line << " in\n" << seen;
@@ -146,7 +146,7 @@ TEST_F(FetchTest, RequestCarriesAgentFlagHeadersAndCallerHeaders) {
 }
 
 TEST_F(FetchTest, HeadersLengthLimitsTheCallerHeaders) {
-  UniqueInternet request(HttpOpenRequestA(client_.connection.get(), "GET", "/echo-headers", nullptr, nullptr, nullptr, 0, 0));
+  UniqueHinternet request(HttpOpenRequestA(client_.connection.get(), "GET", "/echo-headers", nullptr, nullptr, nullptr, 0, 0));
   ASSERT_TRUE(request);
   const std::u16string headers = u"X-Kept: 1\r\nX-Cut: 2\r\n";
   ASSERT_TRUE(HttpSendRequestW(request.get(), headers.c_str(), 11, nullptr, 0)) << GetLastError();
@@ -156,7 +156,7 @@ TEST_F(FetchTest, HeadersLengthLimitsTheCallerHeaders) {
 }
 
 TEST_F(FetchTest, PostSendsItsBodyAndHeadHasNone) {
-  UniqueInternet post(HttpOpenRequestA(client_.connection.get(), "POST", "/echo-body", nullptr, nullptr, nullptr, 0, 0));
+  UniqueHinternet post(HttpOpenRequestA(client_.connection.get(), "POST", "/echo-body", nullptr, nullptr, nullptr, 0, 0));
   ASSERT_TRUE(post);
   char form[] = "symbols=ABC,DEF";
   ASSERT_TRUE(HttpSendRequestA(post.get(), "Content-Type: application/x-www-form-urlencoded", static_cast<DWORD>(-1),
@@ -164,7 +164,7 @@ TEST_F(FetchTest, PostSendsItsBodyAndHeadHasNone) {
       << GetLastError();
   EXPECT_EQ(ReadAll(post.get(), 64).bytes, "symbols=ABC,DEF");
 
-  UniqueInternet head(HttpOpenRequestA(client_.connection.get(), "HEAD", "/fixed", nullptr, nullptr, nullptr, 0, 0));
+  UniqueHinternet head(HttpOpenRequestA(client_.connection.get(), "HEAD", "/fixed", nullptr, nullptr, nullptr, 0, 0));
   ASSERT_TRUE(head);
   ASSERT_TRUE(HttpSendRequestW(head.get(), nullptr, 0, nullptr, 0)) << GetLastError();
   EXPECT_EQ(StatusCode(head.get()), HTTP_STATUS_OK);
@@ -181,8 +181,8 @@ TEST_F(FetchTest, ManyRequestsOnOneConnectionShareOneTcpConnection) {
 }
 
 TEST_F(FetchTest, TwoRequestsOpenAtOnceOnOneConnectionBothComplete) {
-  UniqueInternet first = SendGet(client_.connection.get(), "/fixed");
-  UniqueInternet second = SendGet(client_.connection.get(), "/chunked");
+  UniqueHinternet first = SendGet(client_.connection.get(), "/fixed");
+  UniqueHinternet second = SendGet(client_.connection.get(), "/chunked");
   ASSERT_TRUE(first && second) << GetLastError();
   std::string a, b;
   char buffer[1000];
@@ -200,7 +200,7 @@ TEST_F(FetchTest, TwoRequestsOpenAtOnceOnOneConnectionBothComplete) {
 }
 
 TEST_F(FetchTest, QueryInfoReportsSizesAndMissingHeaders) {
-  UniqueInternet request = SendGet(client_.connection.get(), "/fixed");
+  UniqueHinternet request = SendGet(client_.connection.get(), "/fixed");
   ASSERT_TRUE(request) << GetLastError();
 
   DWORD contentLength = 0;

@@ -68,7 +68,7 @@ TEST_F(HandlesTest, BogusNullAndClosedHandlesFailWithInvalidHandle) {
 TEST_F(HandlesTest, HandleOfTheWrongKindIsRefused) {
   Client client = ConnectTo(server_.port());
   ASSERT_TRUE(client.connection) << GetLastError();
-  UniqueInternet request(HttpOpenRequestA(client.connection.get(), "GET", "/quote", nullptr, nullptr, nullptr, 0, 0));
+  UniqueHinternet request(HttpOpenRequestA(client.connection.get(), "GET", "/quote", nullptr, nullptr, nullptr, 0, 0));
   ASSERT_TRUE(request);
   // Index into kCalls, and a handle that call does not take.
   const HINTERNET session = client.session.get(), connection = client.connection.get(), req = request.get();
@@ -111,7 +111,7 @@ TEST_F(HandlesTest, ClosingAParentClosesItsChildren) {
       EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     } else {
       // The session outlives its closed connection and can open another.
-      UniqueInternet again(InternetConnectA(client.session.get(), "127.0.0.1", server_.port(), nullptr, nullptr,
+      UniqueHinternet again(InternetConnectA(client.session.get(), "127.0.0.1", server_.port(), nullptr, nullptr,
                                             INTERNET_SERVICE_HTTP, 0, 0));
       EXPECT_TRUE(again) << GetLastError();
     }
@@ -122,11 +122,11 @@ TEST_F(HandlesTest, ClosingARequestLeavesItsConnectionUsable) {
   Client client = ConnectTo(server_.port());
   ASSERT_TRUE(client.connection) << GetLastError();
   for (int i = 0; i < 3; ++i) {
-    UniqueInternet abandoned = SendGet(client.connection.get(), "/quote");
+    UniqueHinternet abandoned = SendGet(client.connection.get(), "/quote");
     ASSERT_TRUE(abandoned) << GetLastError();
     // Closed with the body unread: the next request must not see its leftovers.
   }
-  UniqueInternet request = SendGet(client.connection.get(), "/quote");
+  UniqueHinternet request = SendGet(client.connection.get(), "/quote");
   ASSERT_TRUE(request) << GetLastError();
   EXPECT_EQ(ReadAll(request.get(), 64).bytes, "ABC 12.34");
 }
@@ -165,7 +165,7 @@ TEST_F(HandlesTest, BadArgumentsAreRefused) {
        ERROR_INVALID_PARAMETER},
       {"read before send",
        [&] {
-         UniqueInternet request(HttpOpenRequestA(connection, "GET", "/", nullptr, nullptr, nullptr, 0, 0));
+         UniqueHinternet request(HttpOpenRequestA(connection, "GET", "/", nullptr, nullptr, nullptr, 0, 0));
          char buffer[4];
          DWORD got = 0;
          return InternetReadFile(request.get(), buffer, sizeof buffer, &got) != FALSE;
@@ -173,7 +173,7 @@ TEST_F(HandlesTest, BadArgumentsAreRefused) {
        ERROR_INTERNET_INCORRECT_HANDLE_STATE},
       {"second send",
        [&] {
-         UniqueInternet request = SendGet(connection, "/quote");
+         UniqueHinternet request = SendGet(connection, "/quote");
          return HttpSendRequestW(request.get(), nullptr, 0, nullptr, 0) != FALSE;
        },
        ERROR_INTERNET_INCORRECT_HANDLE_STATE},

@@ -24,9 +24,9 @@ Client ConnectTo(WORD port, DWORD accessType) {
   return client;
 }
 
-UniqueInternet SendGet(HINTERNET connection, const char* path, DWORD flags, const WCHAR* headers) {
-  UniqueInternet request(HttpOpenRequestA(connection, "GET", path, "HTTP/1.1", nullptr, nullptr, flags, 0));
-  if (!request) return nullptr;
+UniqueHinternet SendGet(HINTERNET connection, const char* path, DWORD flags, const WCHAR* headers) {
+  UniqueHinternet request(HttpOpenRequestA(connection, "GET", path, "HTTP/1.1", nullptr, nullptr, flags, 0));
+  if (!request) return {};
   if (!HttpSendRequestW(request.get(), headers, headers ? static_cast<DWORD>(-1) : 0, nullptr, 0)) {
     const DWORD error = GetLastError();
     request.reset();

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,20 +14,15 @@
 
 namespace vantrel::test {
 
-struct InternetHandleCloser {
-  void operator()(void* handle) const { InternetCloseHandle(handle); }
-};
-using UniqueInternet = std::unique_ptr<void, InternetHandleCloser>;
-
 // A direct session and a connection to 127.0.0.1:port; connection is null if connecting failed.
 struct Client {
-  UniqueInternet session;
-  UniqueInternet connection;
+  UniqueHinternet session;
+  UniqueHinternet connection;
 };
 Client ConnectTo(WORD port, DWORD accessType = INTERNET_OPEN_TYPE_DIRECT);
 
 // An opened and sent GET; null (GetLastError tells why) if either step failed.
-UniqueInternet SendGet(HINTERNET connection, const char* path, DWORD flags = 0, const WCHAR* headers = nullptr);
+UniqueHinternet SendGet(HINTERNET connection, const char* path, DWORD flags = 0, const WCHAR* headers = nullptr);
 
 struct Body {
   std::string bytes;              // everything the reads delivered

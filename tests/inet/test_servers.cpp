@@ -14,16 +14,16 @@
 namespace vantrel::test {
 namespace {
 
-int ListenOnLoopback(WORD& port, int backlog = 64) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("socket");
+UniqueFd ListenOnLoopback(WORD& port, int backlog = 64) {
+  UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd) throw std::runtime_error("socket");
   sockaddr_in address = {};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, backlog) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    ::close(fd);
+  if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd.get(), backlog) != 0 ||
+      ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     throw std::runtime_error("bind/listen on 127.0.0.1");
   }
   port = ntohs(address.sin_port);
@@ -44,19 +44,19 @@ bool WaitReadable(int fd, int stopFd) {
 }
 
 // A non-blocking connect to 127.0.0.1:port; the socket, and whether it completed within waitMs.
-int ConnectNonBlocking(WORD port, int waitMs, bool& connected) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+UniqueFd ConnectNonBlocking(WORD port, int waitMs, bool& connected) {
+  UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   sockaddr_in address = {};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(port);
-  connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  connected = ::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   if (!connected && errno == EINPROGRESS) {
-    pollfd one = {fd, POLLOUT, 0};
+    pollfd one = {fd.get(), POLLOUT, 0};
     int error = 0;
     socklen_t length = sizeof error;
-    connected = ::poll(&one, 1, waitMs) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
-                error == 0;
+    connected = ::poll(&one, 1, waitMs) == 1 &&
+                ::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
   }
   return fd;
 }
@@ -69,14 +69,8 @@ UnansweredPort::UnansweredPort() {
   bool connected = false;
   queuedFd_ = ConnectNonBlocking(port_, 1000, connected);
   if (!connected) return;
-  int probe = ConnectNonBlocking(port_, 200, connected);
-  ::close(probe);
+  ConnectNonBlocking(port_, 200, connected);  // closed again at once
   stalls_ = !connected;
-}
-
-UnansweredPort::~UnansweredPort() {
-  ::close(queuedFd_);
-  ::close(listenFd_);
 }
 
 HttpServer::HttpServer() {
@@ -102,10 +96,6 @@ HttpServer::~HttpServer() {
   }
 }
 
-RawConnection::~RawConnection() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 std::string RawConnection::ReadRequestHead() {
   for (;;) {
     if (auto end = pending_.find("\r\n\r\n"); end != std::string::npos) {
@@ -113,9 +103,9 @@ std::string RawConnection::ReadRequestHead() {
       pending_.erase(0, end + 4);
       return head;
     }
-    if (!WaitReadable(fd_, stopFd_)) return {};
+    if (!WaitReadable(fd_.get(), stopFd_)) return {};
     char buffer[4096];
-    ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+    ssize_t got = ::recv(fd_.get(), buffer, sizeof buffer, 0);
     if (got <= 0) return {};
     pending_.append(buffer, static_cast<std::size_t>(got));
   }
@@ -123,7 +113,7 @@ std::string RawConnection::ReadRequestHead() {
 
 void RawConnection::Send(std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    ssize_t sent = ::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
   }
@@ -131,37 +121,33 @@ void RawConnection::Send(std::string_view bytes) {
 
 void RawConnection::Stall() {
   char buffer[4096];
-  while (WaitReadable(fd_, stopFd_))
-    if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return;
+  while (WaitReadable(fd_.get(), stopFd_))
+    if (::recv(fd_.get(), buffer, sizeof buffer, 0) <= 0) return;
 }
 
-void RawConnection::Close() {
-  ::close(fd_);
-  fd_ = -1;
-}
+void RawConnection::Close() { fd_.reset(); }
 
 void RawConnection::Reset() {
   linger hard = {1, 0};
-  ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-  ::shutdown(fd_, SHUT_RD);
-  ::close(fd_);
-  fd_ = -1;
+  ::setsockopt(fd_.get(), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+  ::shutdown(fd_.get(), SHUT_RD);
+  fd_.reset();
 }
 
 RawServer::RawServer(Handler handler) : handler_(std::move(handler)) {
   listenFd_ = ListenOnLoopback(port_);
-  stopFd_ = ::eventfd(0, EFD_CLOEXEC);
+  stopFd_.reset(::eventfd(0, EFD_CLOEXEC));
   acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 
 void RawServer::AcceptLoop() {
-  while (WaitReadable(listenFd_, stopFd_)) {
-    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+  while (WaitReadable(listenFd_.get(), stopFd_.get())) {
+    int fd = ::accept4(listenFd_.get(), nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     accepts_.fetch_add(1);
     std::lock_guard lock(mutex_);
     connections_.emplace_back([this, fd] {
-      RawConnection connection(fd, stopFd_);
+      RawConnection connection(fd, stopFd_.get());
       handler_(connection);
     });
   }
@@ -169,7 +155,7 @@ void RawServer::AcceptLoop() {
 
 void RawServer::Stop() {
   std::uint64_t one = 1;
-  [[maybe_unused]] auto written = ::write(stopFd_, &one, sizeof one);
+  [[maybe_unused]] auto written = ::write(stopFd_.get(), &one, sizeof one);
 }
 
 RawServer::~RawServer() {
@@ -181,8 +167,6 @@ RawServer::~RawServer() {
     connections.swap(connections_);
   }
   for (std::thread& t : connections) t.join();
-  ::close(listenFd_);
-  ::close(stopFd_);
 }
 
 std::string RequestTarget(const std::string& head) {
@@ -201,7 +185,7 @@ void ServeKeepAlive(RawConnection& connection, const std::function<std::string(c
 
 WORD UnusedPort() {
   WORD port = 0;
-  ::close(ListenOnLoopback(port));
+  ListenOnLoopback(port);  // closed again at once
   return port;
 }
 

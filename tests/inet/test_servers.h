@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/posix_owners.h"
 #include "platform/base/wintypes.h"
 
 namespace vantrel::test {
@@ -38,9 +39,6 @@ class HttpServer {
 class RawConnection {
  public:
   RawConnection(int fd, int stopFd) : fd_(fd), stopFd_(stopFd) {}
-  ~RawConnection();
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
   // The request line and headers, up to and including the blank line; empty if the peer closed
   // first.
   std::string ReadRequestHead();
@@ -53,7 +51,7 @@ class RawConnection {
   void Reset();
 
  private:
-  int fd_;
+  UniqueFd fd_;
   int stopFd_;
   std::string pending_;
 };
@@ -73,8 +71,8 @@ class RawServer {
   void AcceptLoop();
 
   Handler handler_;
-  int listenFd_ = -1;
-  int stopFd_ = -1;
+  UniqueFd listenFd_;
+  UniqueFd stopFd_;
   WORD port_ = 0;
   std::atomic<int> accepts_{0};
   std::mutex mutex_;
@@ -88,15 +86,12 @@ class RawServer {
 class UnansweredPort {
  public:
   UnansweredPort();
-  ~UnansweredPort();
-  UnansweredPort(const UnansweredPort&) = delete;
-  UnansweredPort& operator=(const UnansweredPort&) = delete;
   WORD port() const { return port_; }
   bool stalls() const { return stalls_; }
 
  private:
-  int listenFd_ = -1;
-  int queuedFd_ = -1;
+  UniqueFd listenFd_;
+  UniqueFd queuedFd_;
   WORD port_ = 0;
   bool stalls_ = false;
 };

@@ -17,30 +17,17 @@ using gdi::testing::Canvas;
 
 constexpr COLORREF kBackground = RGB(10, 20, 30);
 
-// Owns a list for one test.
-class ScopedList {
- public:
-  explicit ScopedList(HIMAGELIST list) : list_(list) {}
-  ~ScopedList() { ImageList_Destroy(list_); }
-  ScopedList(const ScopedList&) = delete;
-  ScopedList& operator=(const ScopedList&) = delete;
-  HIMAGELIST get() const { return list_; }
-
- private:
-  HIMAGELIST list_;
-};
-
 COLORREF ColourOf(std::uint32_t pixel) {
   return RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8), static_cast<BYTE>(pixel));
 }
 
-HBITMAP BitmapOf(const Grid& grid) {
+UniqueGdi<HBITMAP> BitmapOf(const Grid& grid) {
   const std::vector<std::uint32_t> pixels = grid.Pixels();
-  return CreateBitmap(grid.width(), grid.height(), 1, 32, pixels.data());
+  return UniqueGdi<HBITMAP>(CreateBitmap(grid.width(), grid.height(), 1, 32, pixels.data()));
 }
 
 TEST(ImageList, HoldsTheTopRowsOfEachFlagBitmap) {
-  ScopedList list(ImageList_Create(17, 12, ILC_COLOR8 | ILC_MASK, 11, 10));
+  const UniqueImageList list(ImageList_Create(17, 12, ILC_COLOR8 | ILC_MASK, 11, 10));
   ASSERT_NE(list.get(), nullptr);
   HBITMAP flag = static_cast<HBITMAP>(
       LoadImageW(res::ThisModule(), MAKEINTRESOURCEW(kFlagBitmap), IMAGE_BITMAP, 0, 0, LR_SHARED));
@@ -62,21 +49,21 @@ TEST(ImageList, HoldsTheTopRowsOfEachFlagBitmap) {
 }
 
 TEST(ImageList, DrawsNothingForAnIndexPastItsImages) {
-  ScopedList list(ImageList_Create(2, 2, ILC_COLOR8 | ILC_MASK, 1, 1));
-  HBITMAP bitmap = BitmapOf(Grid{{"xx", "xx"}, {{'x', 0xFFFF0000}}});
-  ASSERT_EQ(ImageList_Add(list.get(), bitmap, nullptr), 0);
+  const UniqueImageList list(ImageList_Create(2, 2, ILC_COLOR8 | ILC_MASK, 1, 1));
+  const UniqueGdi<HBITMAP> bitmap = BitmapOf(Grid{{"xx", "xx"}, {{'x', 0xFFFF0000}}});
+  ASSERT_EQ(ImageList_Add(list.get(), bitmap.get(), nullptr), 0);
   Canvas canvas(2, 2, kBackground);
   EXPECT_FALSE(ImageList_Draw(list.get(), 1, canvas.dc(), 0, 0, ILD_NORMAL));
   EXPECT_FALSE(ImageList_Draw(list.get(), -1, canvas.dc(), 0, 0, ILD_NORMAL));
   EXPECT_EQ(canvas.CountOther(RECT{0, 0, 2, 2}, kBackground), 0);
-  DeleteObject(bitmap);
 }
 
 TEST(ImageList, AWideBitmapAddsOneImagePerColumnAndAMaskMakesPixelsClear) {
-  ScopedList list(ImageList_Create(2, 1, ILC_COLOR32 | ILC_MASK, 0, 4));
-  HBITMAP strip = BitmapOf(Grid{{"rgbwk"}, {{'r', 0xFFFF0000}, {'g', 0xFF00FF00}, {'b', 0xFF0000FF}, {'w', 0xFFFFFFFF}, {'k', 0xFF000000}}});
-  HBITMAP mask = BitmapOf(Grid{{"01100"}, {{'1', 0xFFFFFFFF}, {'0', 0xFF000000}}});
-  ASSERT_EQ(ImageList_Add(list.get(), strip, mask), 0);
+  const UniqueImageList list(ImageList_Create(2, 1, ILC_COLOR32 | ILC_MASK, 0, 4));
+  const UniqueGdi<HBITMAP> strip = BitmapOf(
+      Grid{{"rgbwk"}, {{'r', 0xFFFF0000}, {'g', 0xFF00FF00}, {'b', 0xFF0000FF}, {'w', 0xFFFFFFFF}, {'k', 0xFF000000}}});
+  const UniqueGdi<HBITMAP> mask = BitmapOf(Grid{{"01100"}, {{'1', 0xFFFFFFFF}, {'0', 0xFF000000}}});
+  ASSERT_EQ(ImageList_Add(list.get(), strip.get(), mask.get()), 0);
   EXPECT_EQ(ImageList_GetImageCount(list.get()), 2);  // the fifth column is left over
 
   const struct {
@@ -103,40 +90,35 @@ TEST(ImageList, AWideBitmapAddsOneImagePerColumnAndAMaskMakesPixelsClear) {
   ImageList_Draw(list.get(), 0, clear.dc(), 0, 0, ILD_TRANSPARENT);
   EXPECT_EQ(filled.Pixel(1, 0), RGB(1, 2, 3));
   EXPECT_EQ(clear.Pixel(1, 0), kBackground);
-  DeleteObject(strip);
-  DeleteObject(mask);
 }
 
 TEST(ImageList, AddMaskedTakesAColourAsTheMask) {
-  ScopedList list(ImageList_Create(3, 1, ILC_COLOR8 | ILC_MASK, 1, 1));
-  HBITMAP bitmap = BitmapOf(Grid{{"rmr"}, {{'r', 0xFFFF0000}, {'m', 0xFFFF00FF}}});
-  ASSERT_EQ(ImageList_AddMasked(list.get(), bitmap, RGB(255, 0, 255)), 0);
+  const UniqueImageList list(ImageList_Create(3, 1, ILC_COLOR8 | ILC_MASK, 1, 1));
+  const UniqueGdi<HBITMAP> bitmap = BitmapOf(Grid{{"rmr"}, {{'r', 0xFFFF0000}, {'m', 0xFFFF00FF}}});
+  ASSERT_EQ(ImageList_AddMasked(list.get(), bitmap.get(), RGB(255, 0, 255)), 0);
   Canvas canvas(3, 1, kBackground);
   ASSERT_TRUE(ImageList_Draw(list.get(), 0, canvas.dc(), 0, 0, ILD_TRANSPARENT));
   EXPECT_EQ(canvas.Pixel(0, 0), RGB(255, 0, 0));
   EXPECT_EQ(canvas.Pixel(1, 0), kBackground);
-  DeleteObject(bitmap);
 }
 
 TEST(ImageList, WithoutMaskEveryPixelIsDrawn) {
-  ScopedList list(ImageList_Create(2, 2, ILC_COLOR8, 1, 1));
-  HBITMAP bitmap = BitmapOf(Grid{{"rr"}, {{'r', 0xFFFF0000}}});  // one row short
-  HBITMAP mask = BitmapOf(Grid{{"11"}, {{'1', 0xFFFFFFFF}}});
-  ASSERT_EQ(ImageList_Add(list.get(), bitmap, mask), 0);
+  const UniqueImageList list(ImageList_Create(2, 2, ILC_COLOR8, 1, 1));
+  const UniqueGdi<HBITMAP> bitmap = BitmapOf(Grid{{"rr"}, {{'r', 0xFFFF0000}}});  // one row short
+  const UniqueGdi<HBITMAP> mask = BitmapOf(Grid{{"11"}, {{'1', 0xFFFFFFFF}}});
+  ASSERT_EQ(ImageList_Add(list.get(), bitmap.get(), mask.get()), 0);
   Canvas canvas(2, 2, kBackground);
   ASSERT_TRUE(ImageList_Draw(list.get(), 0, canvas.dc(), 0, 0, ILD_TRANSPARENT));
   EXPECT_EQ(canvas.Pixel(1, 0), RGB(255, 0, 0));
   EXPECT_EQ(canvas.Pixel(1, 1), RGB(0, 0, 0));  // the row the bitmap lacks
-  DeleteObject(bitmap);
-  DeleteObject(mask);
 }
 
 TEST(ImageList, RefusesBadListsSizesAndBitmaps) {
   EXPECT_EQ(ImageList_Create(0, 12, ILC_MASK, 1, 1), nullptr);
   EXPECT_EQ(ImageList_Create(17, 20000, ILC_MASK, 1, 1), nullptr);
   HIMAGELIST list = ImageList_Create(4, 4, ILC_MASK, 1, 1);
-  HBITMAP narrow = BitmapOf(Grid{{"rrr"}, {{'r', 0xFFFF0000}}});
-  EXPECT_EQ(ImageList_Add(list, narrow, nullptr), -1);
+  const UniqueGdi<HBITMAP> narrow = BitmapOf(Grid{{"rrr"}, {{'r', 0xFFFF0000}}});
+  EXPECT_EQ(ImageList_Add(list, narrow.get(), nullptr), -1);
   EXPECT_EQ(ImageList_Add(list, reinterpret_cast<HBITMAP>(0x1234), nullptr), -1);
   int cx = 0, cy = 0;
   EXPECT_TRUE(ImageList_GetIconSize(list, &cx, &cy));
@@ -144,8 +126,7 @@ TEST(ImageList, RefusesBadListsSizesAndBitmaps) {
   EXPECT_TRUE(ImageList_Destroy(list));
   EXPECT_FALSE(ImageList_Destroy(list));
   EXPECT_EQ(ImageList_GetImageCount(list), 0);
-  EXPECT_EQ(ImageList_Add(list, narrow, nullptr), -1);
-  DeleteObject(narrow);
+  EXPECT_EQ(ImageList_Add(list, narrow.get(), nullptr), -1);
 }
 
 }  // namespace

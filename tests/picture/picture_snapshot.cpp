@@ -60,11 +60,10 @@ int main(int argc, char** argv) {
     ok &= RenderUpright(arrow.Get(), dc, 40, 24, 10, 14) == S_OK;
     ok &= RenderUpright(arrow.Get(), dc, 56, 24, 20, 28) == S_OK;
   }
-  HIMAGELIST flags = ImageList_Create(17, 12, ILC_COLOR8 | ILC_MASK, 11, 10);
+  const vantrel::UniqueImageList flags(ImageList_Create(17, 12, ILC_COLOR8 | ILC_MASK, 11, 10));
   HBITMAP flag = static_cast<HBITMAP>(LoadImageW(self, MAKEINTRESOURCEW(kFlagBitmap), IMAGE_BITMAP, 0, 0, LR_SHARED));
-  ok &= ImageList_Add(flags, flag, nullptr) == 0;
-  ok &= ImageList_Draw(flags, 0, dc, 84, 24, ILD_NORMAL) != FALSE;
-  ImageList_Destroy(flags);
+  ok &= ImageList_Add(flags.get(), flag, nullptr) == 0;
+  ok &= ImageList_Draw(flags.get(), 0, dc, 84, 24, ILD_NORMAL) != FALSE;
 
   ok &= vantrel::gdi::WritePng(canvas.surface(), path);
   if (!ok) {

@@ -49,7 +49,7 @@ TEST(PictureThreads, SharedIconsAreOneHandleWhoeverLoadsThemFirst) {
 }
 
 TEST(PictureThreads, AnImageListIsFilledAndDrawnFromManyThreads) {
-  HIMAGELIST list = ImageList_Create(17, 12, ILC_COLOR8 | ILC_MASK, 11, 10);
+  const UniqueImageList list(ImageList_Create(17, 12, ILC_COLOR8 | ILC_MASK, 11, 10));
   HBITMAP flag = static_cast<HBITMAP>(
       LoadImageW(res::ThisModule(), MAKEINTRESOURCEW(kFlagBitmap), IMAGE_BITMAP, 0, 0, LR_SHARED));
   ASSERT_NE(flag, nullptr);
@@ -58,14 +58,13 @@ TEST(PictureThreads, AnImageListIsFilledAndDrawnFromManyThreads) {
     threads.emplace_back([&] {
       gdi::testing::Canvas canvas(17, 12);
       for (int i = 0; i < kRounds; ++i) {
-        const int index = ImageList_Add(list, flag, nullptr);
-        ImageList_Draw(list, index, canvas.dc(), 0, 0, ILD_NORMAL);
+        const int index = ImageList_Add(list.get(), flag, nullptr);
+        ImageList_Draw(list.get(), index, canvas.dc(), 0, 0, ILD_NORMAL);
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(ImageList_GetImageCount(list), kThreads * kRounds);
-  ImageList_Destroy(list);
+  EXPECT_EQ(ImageList_GetImageCount(list.get()), kThreads * kRounds);
 }
 
 }  // namespace

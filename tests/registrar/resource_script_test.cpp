@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/posix_owners.h"
 #include "platform/com/comerrors.h"
 #include "platform/comkit/registrar/registrar.h"
 #include "tests/registrar/private_registry.h"
@@ -30,14 +31,14 @@ class ResourceScript : public PrivateRegistry {
     fs::create_directories(folder_);
     path_ = fs::canonical(folder_) / fs::path(REGISTRAR_TEST_SERVER).filename();
     fs::copy_file(REGISTRAR_TEST_SERVER, path_, fs::copy_options::overwrite_existing);
-    library_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library_, nullptr) << dlerror();
-    auto moduleOf = reinterpret_cast<HINSTANCE (*)()>(dlsym(library_, "RegistrarTestServerModule"));
+    library_.reset(dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL));
+    ASSERT_TRUE(library_) << dlerror();
+    auto moduleOf = reinterpret_cast<HINSTANCE (*)()>(dlsym(library_.get(), "RegistrarTestServerModule"));
     ASSERT_NE(moduleOf, nullptr);
     module_ = moduleOf();
   }
   void TearDown() override {
-    if (library_ != nullptr) dlclose(library_);
+    library_.reset();  // before its file goes
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
     PrivateRegistry::TearDown();
@@ -45,7 +46,7 @@ class ResourceScript : public PrivateRegistry {
 
   fs::path folder_;
   fs::path path_;
-  void* library_ = nullptr;
+  vantrel::UniqueLibrary library_;
   HINSTANCE module_ = nullptr;
 };
 

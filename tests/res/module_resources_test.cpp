@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/errors.h"
+#include "platform/base/posix_owners.h"
 #include "platform/res/dialog_template.h"
 #include "platform/res/icon_group.h"
 #include "platform/res/resources.h"
@@ -21,14 +22,9 @@ using Bytes = std::vector<std::uint8_t>;
 class TestLibrary {
  public:
   explicit TestLibrary(const char* path) : handle_(dlopen(path, RTLD_NOW | RTLD_GLOBAL)) {}
-  ~TestLibrary() {
-    if (handle_ != nullptr) dlclose(handle_);
-  }
-  TestLibrary(const TestLibrary&) = delete;
-  TestLibrary& operator=(const TestLibrary&) = delete;
 
-  bool loaded() const { return handle_ != nullptr; }
-  void* Symbol(const char* name) const { return dlsym(handle_, name); }
+  bool loaded() const { return static_cast<bool>(handle_); }
+  void* Symbol(const char* name) const { return dlsym(handle_.get(), name); }
   // The handle the library's own code computes for itself.
   HINSTANCE Module() const {
     const auto own = reinterpret_cast<HINSTANCE (*)()>(Symbol("ResTestThisModule"));
@@ -45,7 +41,7 @@ class TestLibrary {
   }
 
  private:
-  void* handle_;
+  vantrel::UniqueLibrary handle_;
 };
 
 Bytes ResourceBytes(HINSTANCE module, LPCWSTR name, LPCWSTR type) {

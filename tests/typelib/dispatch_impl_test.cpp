@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "module_probe.h"
+#include "platform/base/posix_owners.h"
 #include "tests/registry/private_registry.h"
 #include "tests/typelib/dispatch_call.h"
 #include "tests/typelib/probe_object.h"
@@ -90,9 +91,9 @@ TEST(DispatchImpl, ALibraryNotItsOwnComesFromTheRegistry) {
 
 // The server library's object finds the server's own library, not the test program's.
 TEST(DispatchImpl, EachLibrarysObjectsUseThatLibrarysTypeLib) {
-  void* server = dlopen(MODULE_SERVER, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(server, nullptr) << dlerror();
-  auto create = reinterpret_cast<HRESULT (*)(IDispatch**)>(dlsym(server, "CreateModuleProbe"));
+  const vantrel::UniqueLibrary server(dlopen(MODULE_SERVER, RTLD_NOW | RTLD_LOCAL));
+  ASSERT_TRUE(server) << dlerror();
+  auto create = reinterpret_cast<HRESULT (*)(IDispatch**)>(dlsym(server.get(), "CreateModuleProbe"));
   ASSERT_NE(create, nullptr);
   {
     ComPtr<IDispatch> remote;
@@ -101,7 +102,6 @@ TEST(DispatchImpl, EachLibrarysObjectsUseThatLibrarysTypeLib) {
     auto probe = comkit::MakeObject<CProbe>();
     EXPECT_EQ(IdOf(static_cast<IProbe*>(probe.Get()), u"Origin"), DISPID_UNKNOWN);
   }
-  dlclose(server);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/drawing.h"
-#include "platform/gdi/image/gdi_owners.h"
+#include "platform/gdi/objects.h"
 
 namespace vantrel::gdi {
 namespace {
@@ -73,10 +73,13 @@ bool BlendPixels(HDC dc, int x, int y, int cx, int cy, const PixelSource& source
                                   static_cast<std::size_t>(column));
     }
   }
-  UniqueBitmap bitmap(CreateBitmap(width, height, 1, 32, pixels.data()));
+  const UniqueGdi<HBITMAP> bitmap(CreateBitmap(width, height, 1, 32, pixels.data()));
   if (!bitmap) return false;
-  MemoryDc from(bitmap.get());
+  // Declared after the bitmap so the DC lets go of it before the bitmap is deleted.
+  const UniqueDc from(CreateCompatibleDC(nullptr));
   if (!from) return false;
+  const ObjectSelection selected(from.get(), bitmap.get());
+  if (!selected) return false;
   const BLENDFUNCTION over{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   return AlphaBlend(dc, visible.left, visible.top, width, height, from.get(), 0, 0, width, height, over) != FALSE;
 }

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
+
+#include "platform/base/unique_any.h"
 
 namespace vantrel::image {
 namespace {
@@ -24,13 +25,12 @@ int ReadInput(GifFileType* gif, GifByteType* buffer, int length) {
   return static_cast<int>(count);
 }
 
-struct GifClose {
-  void operator()(GifFileType* gif) const {
-    int error = 0;
-    DGifCloseFile(gif, &error);
-  }
-};
-using GifOwner = std::unique_ptr<GifFileType, GifClose>;
+// The reason a close failed is of no use once decoding is over.
+int CloseGif(GifFileType* gif) {
+  int error = 0;
+  return DGifCloseFile(gif, &error);
+}
+using UniqueGif = UniqueAny<GifFileType*, CloseGif>;
 
 DecodeStatus StatusOf(int error) {
   switch (error) {
@@ -143,8 +143,9 @@ DecodeStatus DecodeGif(Bytes bytes, GifAnimation& out, std::size_t maxFrames) {
   if (!IsGif(bytes)) return DecodeStatus::NotMyFormat;
   Source source{bytes, 0};
   int error = 0;
-  GifOwner gif(DGifOpen(&source, ReadInput, &error));
-  if (!gif) return StatusOf(error);
+  const UniqueGif owner(DGifOpen(&source, ReadInput, &error));
+  if (!owner) return StatusOf(error);
+  GifFileType* const gif = owner.get();
 
   GifAnimation animation;
   animation.width = gif->SWidth;
@@ -159,16 +160,16 @@ DecodeStatus DecodeGif(Bytes bytes, GifAnimation& out, std::size_t maxFrames) {
   DecodeStatus status = DecodeStatus::Ok;
   while (animation.frames.size() < std::min(maxFrames, kMaxGifFrames)) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) {
+    if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
       status = StatusOf(gif->Error);
       break;
     }
     if (type == TERMINATE_RECORD_TYPE) break;
     if (type == EXTENSION_RECORD_TYPE) {
-      status = ReadExtension(gif.get(), control);
+      status = ReadExtension(gif, control);
     } else if (type == IMAGE_DESC_RECORD_TYPE) {
       GifFrame frame;
-      status = ReadFrame(gif.get(), source, control, pixelBudget, frame);
+      status = ReadFrame(gif, source, control, pixelBudget, frame);
       if (status == DecodeStatus::Ok) animation.frames.push_back(std::move(frame));
       control = Control{};
     } else {

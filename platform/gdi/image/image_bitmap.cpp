@@ -6,9 +6,9 @@
 
 namespace vantrel::gdi {
 
-UniqueBitmap CreateBitmapFromImage(const image::Image& image, bool dibSection) {
-  if (image.Empty()) return nullptr;
-  if (!dibSection) return UniqueBitmap(CreateBitmap(image.width, image.height, 1, 32, image.pixels.data()));
+UniqueGdi<HBITMAP> CreateBitmapFromImage(const image::Image& image, bool dibSection) {
+  if (image.Empty()) return {};
+  if (!dibSection) return UniqueGdi<HBITMAP>(CreateBitmap(image.width, image.height, 1, 32, image.pixels.data()));
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = image.width;
@@ -17,8 +17,8 @@ UniqueBitmap CreateBitmapFromImage(const image::Image& image, bool dibSection) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap || bits == nullptr) return nullptr;
+  UniqueGdi<HBITMAP> bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap || bits == nullptr) return {};
   const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
   auto* rows = static_cast<std::uint8_t*>(bits);
   for (int y = 0; y < image.height; ++y) {

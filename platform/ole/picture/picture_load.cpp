@@ -48,7 +48,7 @@ HRESULT BitmapContent(image::Image image, PictureContent& content) {
       image.pixels[i] |= 0xFF000000u;
     }
   }
-  gdi::UniqueBitmap bitmap = gdi::CreateBitmapFromImage(image);
+  UniqueGdi<HBITMAP> bitmap = gdi::CreateBitmapFromImage(image);
   if (!bitmap) return E_OUTOFMEMORY;
   content.type = PICTYPE_BITMAP;
   content.width = image.width;

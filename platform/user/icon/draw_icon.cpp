@@ -3,7 +3,8 @@
 #include "platform/gdi/drawing.h"
 #include "platform/user/icon/icon_object.h"
 #include "platform/gdi/image/blend.h"
-#include "platform/gdi/image/gdi_owners.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
 
 namespace {
 
@@ -12,10 +13,12 @@ using namespace vantrel;
 // One pass of the icon's pixels (mask or colour) stretched onto the DC with a raster operation.
 bool Stretch(HDC dc, int x, int y, int cx, int cy, const icon::IconObject& icon, const std::vector<std::uint32_t>& pixels,
              DWORD rop) {
-  gdi::UniqueBitmap bitmap(CreateBitmap(icon.width, icon.height, 1, 32, pixels.data()));
+  const UniqueGdi<HBITMAP> bitmap(CreateBitmap(icon.width, icon.height, 1, 32, pixels.data()));
   if (!bitmap) return false;
-  gdi::MemoryDc from(bitmap.get());
-  return from && StretchBlt(dc, x, y, cx, cy, from.get(), 0, 0, icon.width, icon.height, rop) != FALSE;
+  const UniqueDc from(CreateCompatibleDC(nullptr));
+  if (!from) return false;
+  const ObjectSelection selected(from.get(), bitmap.get());
+  return selected && StretchBlt(dc, x, y, cx, cy, from.get(), 0, 0, icon.width, icon.height, rop) != FALSE;
 }
 
 }  // namespace

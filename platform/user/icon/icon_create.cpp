@@ -97,8 +97,8 @@ extern "C" BOOL GetIconInfo(HICON handle, PICONINFO info) {
     mask.pixels[i] = source->mask[i] != 0 ? 0xFFFFFFFFu : 0xFF000000u;
     if (!source->alpha) color.pixels[i] |= 0xFF000000u;
   }
-  gdi::UniqueBitmap maskBitmap = gdi::CreateBitmapFromImage(mask);
-  gdi::UniqueBitmap colorBitmap = gdi::CreateBitmapFromImage(color);
+  UniqueGdi<HBITMAP> maskBitmap = gdi::CreateBitmapFromImage(mask);
+  UniqueGdi<HBITMAP> colorBitmap = gdi::CreateBitmapFromImage(color);
   if (!maskBitmap || !colorBitmap) return FALSE;
   info->fIcon = source->isIcon ? TRUE : FALSE;
   info->xHotspot = source->hotX;

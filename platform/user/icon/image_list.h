@@ -18,6 +18,7 @@
 // index outside the list (ImageList_Draw draws nothing), more than kMaxImageListPixels in all.
 #pragma once
 
+#include "platform/base/unique_any.h"
 #include "platform/gdi/gdi_types.h"
 
 using HIMAGELIST = struct _IMAGELIST*;
@@ -49,6 +50,10 @@ inline constexpr std::int64_t kMaxImageListPixels = std::int64_t{1} << 25;
 
 extern "C" HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
 extern "C" BOOL ImageList_Destroy(HIMAGELIST list);
+namespace vantrel {
+// An image list of the caller's, destroyed with the owner.
+using UniqueImageList = UniqueAny<HIMAGELIST, ImageList_Destroy>;
+}  // namespace vantrel
 // The index of the first image added, -1 on failure.
 extern "C" int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
 extern "C" int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor);

@@ -44,7 +44,7 @@ HANDLE LoadBitmapResource(HINSTANCE module, LPCWSTR name, int cx, int cy, UINT f
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  gdi::UniqueBitmap bitmap =
+  UniqueGdi<HBITMAP> bitmap =
       gdi::CreateBitmapFromImage(image::Resample(dib.color, width, height), (flags & LR_CREATEDIBSECTION) != 0);
   return bitmap.release();
 }
