@@ -81,6 +81,7 @@ bool Key(std::string_view name, KeyPress& key, std::string& error) {
 
 bool ParseInputLine(std::string_view line, std::optional<InputEvent>& event, std::string& error) {
   event.reset();
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   const std::vector<std::string_view> words = Words(line);
   if (words.empty() || words[0].starts_with('#')) return true;
   if (line.size() > kMaxInputLineBytes) {
