@@ -2,6 +2,8 @@
 // behind one interface. Each is a function of the plain view model: the panels as read from
 // their plug-ins and the sidebar's own state around them. Input goes the other way through one
 // door, InputSink, into the command layer, whether a key, a script line or a window's click.
+// Dialogs and the details control are real windows of the platform layer: a window front end
+// shows them from the platform's top-level windows and feeds their input there.
 #pragma once
 
 #include <optional>

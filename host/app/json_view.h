@@ -6,7 +6,8 @@
 //   {"event": "action 2", "line": n, "command": ..., "ok": bool, "hresult": "0x80004001 (E_NOTIMPL)"
 //    or null, "result": ..., "urls": [...], "messageBoxes": [...]}
 // "line" is the event's line in the input (0 for a key), "urls" what the plug-in opened and
-// "messageBoxes" what it showed while the event ran.
+// "messageBoxes" what it showed while the event ran. What a plug-in shows or opens outside any
+// event has a line of its own, with "event": "plug-in".
 #pragma once
 
 #include <string>

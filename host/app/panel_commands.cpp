@@ -71,7 +71,7 @@ PanelCommands::Target PanelCommands::Selection() {
   return {};
 }
 
-PluginInstance* PanelCommands::MenuTarget() {
+PluginInstance* PanelCommands::InstanceTarget() {
   PluginInstance* owner = Selection().instance;
   return owner != nullptr ? owner : host_.InstanceOfPanel(0);
 }
@@ -140,7 +140,7 @@ Outcome PanelCommands::Remove() {
 }
 
 Outcome PanelCommands::Menu() {
-  PluginInstance* owner = MenuTarget();
+  PluginInstance* owner = InstanceTarget();
   if (owner == nullptr) return Refused("menu", "no panel");
   menuEntries_.clear();
   menuOwner_ = nullptr;
@@ -229,7 +229,7 @@ Outcome PanelCommands::State(long state) {
 }
 
 Outcome PanelCommands::Options() {
-  PluginInstance* owner = MenuTarget();
+  PluginInstance* owner = InstanceTarget();
   if (owner == nullptr) return Refused("options", "no panel");
   auto pages = ComPtr<IUnknown>(owner->Plugin()).As<ISpecifyPropertyPages>(IID_ISpecifyPropertyPages);
   if (!pages) {

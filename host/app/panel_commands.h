@@ -71,7 +71,7 @@ class PanelCommands {
     const RowView* row = nullptr;
   };
   Target Selection();
-  PluginInstance* MenuTarget();
+  PluginInstance* InstanceTarget();
 
   CommandHost& host_;
   long selected_ = 0;
