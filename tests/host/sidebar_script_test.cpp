@@ -21,13 +21,16 @@ std::vector<std::string> Lines(const std::string& text, const std::string& prefi
 
 std::vector<std::string> EventLines(const std::string& out) { return Lines(out, "{\"event\": "); }
 std::vector<std::string> PanelLines(const std::string& out) { return Lines(out, "{\"instance\": "); }
+// The sidebar's own lines on standard error (a sanitizer may add its report).
+std::vector<std::string> ErrorLines(const std::string& err) { return Lines(err, "sidebar: "); }
 
 class SidebarScriptTest : public testing::SidebarTest {
  protected:
   void SetUp() override {
     SidebarTest::SetUp();
     InstallAll();
-    ASSERT_EQ(Sidebar({"--add", test_plugin::kProgId, "--duration", "0"}).exitCode, 0);
+    const testing::RunResult added = Sidebar({"--add", test_plugin::kProgId, "--duration", "0"});
+    ASSERT_EQ(added.exitCode, 0) << added.err;
   }
   std::string Script(const std::string& text) {
     const auto path = Folder() / "script.txt";
@@ -69,7 +72,7 @@ TEST_F(SidebarScriptTest, AScriptDrivesTheRowsMenuAndStateAndEachEventSaysWhatIt
       "quit\n"
       "open\n")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ErrorLines(run.err), std::vector<std::string>{});
   const std::vector<std::string> expected = {
       Event("open", 2, "open", true, kOk, "opened ALPHA - test row", "\"http://test.example/rows?name=ALPHA\""),
       Event("action 2", 3, "action 2", true, kNotImpl, "left to the host", "", "\"Not interesting: ALPHA - test row\""),
@@ -104,9 +107,10 @@ TEST_F(SidebarScriptTest, ABadLineIsReportedWithItsNumberAndSkippedAndTheRunEnds
   const testing::RunResult run =
       Sidebar({"--json", "--duration", "30", "--input", Script("key Down\nfly away\nstate 9\nremove\nquit\n")});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err,
-            "sidebar: --input line 2: unknown event \"fly\" (skipped)\n"
-            "sidebar: --input line 3: the display state must be a number from 1 to 3, not \"9\" (skipped)\n");
+  EXPECT_EQ(ErrorLines(run.err),
+            (std::vector<std::string>{
+                "sidebar: --input line 2: unknown event \"fly\" (skipped)",
+                "sidebar: --input line 3: the display state must be a number from 1 to 3, not \"9\" (skipped)"}));
   const auto events = EventLines(run.out);
   ASSERT_EQ(events.size(), 5u) << run.out;
   EXPECT_EQ(events[1], Event("fly away", 2, "", false, "", "line 2: unknown event \\\"fly\\\" (skipped)"));
@@ -157,8 +161,9 @@ TEST_F(SidebarScriptTest, TheTerminalFooterKeepsAnActionsMessageBoxUntilTheNextE
 TEST_F(SidebarScriptTest, AMissingInputFileIsOneErrorLine) {
   const testing::RunResult run = Sidebar({"--json", "--input", (Folder() / "no-such-script").string()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err.find("sidebar: cannot read the input "), 0u) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+  const auto errors = ErrorLines(run.err);
+  ASSERT_EQ(errors.size(), 1u) << run.err;
+  EXPECT_EQ(errors[0].find("sidebar: cannot read the input "), 0u) << run.err;
   EXPECT_EQ(run.out, "");
 }
 
