@@ -41,10 +41,14 @@ const char* UsageText() {
          "  --snapshot FILE        write a PNG of the panels (at each update and at exit)\n"
          "  --width PX             width of a panel row in pixels (default 200)\n"
          "  --duration S           run S seconds, then save and exit\n"
+         "  --input FILE           play the events in FILE (- for standard input), one a line:\n"
+         "                         key NAME, type TEXT, open, action N, details, remove, menu,\n"
+         "                         menu entry N, state N, options, click X Y, click control ID,\n"
+         "                         wait MS, quit; with --json each event also prints a line\n"
          "\n"
          "Keys: up/down or k/j move, Enter opens, a and n choose the row's actions, d removes,\n"
          "m shows the context menu (then its number toggles an entry), v asks for details,\n"
-         "1/2/3 switch the display state, q quits.\n"
+         "p the options, 1/2/3 switch the display state, Esc closes, q quits.\n"
          "The store is VANTREL_SIDEBAR_STORE, else $XDG_DATA_HOME/vantrel/sidebar.db.\n";
 }
 
@@ -95,6 +99,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
       options.state = text[0] - '0';
     } else if (flag == "--json") {
       options.json = true;
+    } else if (flag == "--input") {
+      if (!value(options.input)) return false;
+      if (options.input.empty()) {
+        error = "--input needs a file name, or - for standard input";
+        return false;
+      }
     } else if (flag == "--snapshot") {
       if (!value(options.snapshot)) return false;
     } else if (flag == "--width") {
@@ -124,6 +134,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
       (options.command == Command::Install || options.command == Command::Uninstall ||
        options.command == Command::List || options.command == Command::Remove)) {
     error = "--set applies to a running instance, not to this command";
+    return false;
+  }
+  if (!options.input.empty() &&
+      (options.command == Command::Install || options.command == Command::Uninstall ||
+       options.command == Command::List || options.command == Command::Remove)) {
+    error = "--input plays into a running sidebar, not into this command";
     return false;
   }
   return true;

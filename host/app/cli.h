@@ -21,6 +21,7 @@ struct Options {
   std::string snapshot;        // --snapshot FILE
   int width = 200;             // --width, pixels of a snapshot row and of the drawn texts' rows
   std::optional<double> duration;  // --duration seconds
+  std::string input;           // --input FILE, "-" for standard input: events to play
 };
 
 // Fills options from argv; false with error set to one line for a malformed command line.

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "host/app/instance.h"
+#include "platform/base/unique_any.h"
 #include "platform/base/wstring.h"
 #include "platform/com/com.h"
 
@@ -27,15 +28,14 @@ std::string HostLibraryPath() {
   return (self.parent_path().parent_path() / "lib" / VANTREL_SIDEBAR_HOST_LIBRARY).string();
 }
 
-struct LibraryCloser {
-  void operator()(void* library) const { dlclose(library); }
-};
+// A library of dlopen's, closed with the owner.
+using UniqueLibrary = UniqueAny<void*, dlclose>;
 
 }  // namespace
 
 int InstallHost(bool install) {
   const std::string path = HostLibraryPath();
-  std::unique_ptr<void, LibraryCloser> library(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+  UniqueLibrary library(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
   if (!library) {
     std::cerr << "sidebar: cannot load the host library " << path << ": " << dlerror() << "\n";
     return 1;

@@ -110,19 +110,19 @@ bool PluginInstance::SaveBytes(std::vector<std::uint8_t>& bytes, std::string& er
   ULARGE_INTEGER end{};
   if (SUCCEEDED(hr)) hr = stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &end);
   if (SUCCEEDED(hr) && end.QuadPart > kMaxSettingsBytes) hr = E_OUTOFMEMORY;
-  HGLOBAL block = nullptr;
-  if (SUCCEEDED(hr)) hr = GetHGlobalFromStream(stream.Get(), &block);
+  // Read back through the stream itself, so no lock on its memory is left to undo.
+  ULONG read = 0;
+  if (SUCCEEDED(hr)) {
+    bytes.resize(static_cast<std::size_t>(end.QuadPart));
+    hr = stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+  }
+  if (SUCCEEDED(hr) && !bytes.empty()) hr = stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+  if (SUCCEEDED(hr) && read != bytes.size()) hr = STG_E_READFAULT;
   if (FAILED(hr)) {
+    bytes.clear();
     error = name_ + ": the plug-in could not save its settings: " + DescribeHresult(hr);
     return false;
   }
-  const auto* data = static_cast<const std::uint8_t*>(GlobalLock(block));
-  if (data == nullptr && end.QuadPart > 0) {
-    error = name_ + ": cannot read the saved settings";
-    return false;
-  }
-  bytes.assign(data, data + end.QuadPart);
-  GlobalUnlock(block);
   return true;
 }
 

@@ -32,7 +32,34 @@ const char* Alignment(UINT flags) {
   return "left";
 }
 
+void Strings(std::string& out, const char* name, const std::vector<std::string>& texts) {
+  out += ", ";
+  Quote(out, std::string_view(name));
+  out += ": [";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) out += ", ";
+    Quote(out, std::string_view(texts[i]));
+  }
+  out += "]";
+}
+
 }  // namespace
+
+std::string OutcomeJson(const Outcome& outcome) {
+  std::string out = "{\"event\": ";
+  Quote(out, std::string_view(outcome.event));
+  out += ", \"line\": " + std::to_string(outcome.line) + ", \"command\": ";
+  Quote(out, std::string_view(outcome.command));
+  out += std::string(", \"ok\": ") + (outcome.ok ? "true" : "false") + ", \"hresult\": ";
+  if (outcome.hresult) Quote(out, std::string_view(DescribeHresult(*outcome.hresult)));
+  else out += "null";
+  out += ", \"result\": ";
+  Quote(out, std::string_view(outcome.result));
+  Strings(out, "urls", outcome.urls);
+  Strings(out, "messageBoxes", outcome.messageBoxes);
+  out += "}";
+  return out;
+}
 
 std::string PanelJson(const PanelView& panel) {
   std::string out = "{";

@@ -1,6 +1,5 @@
 #include "host/app/keys.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,9 +26,30 @@ void OnSignal(int) {
 
 }  // namespace
 
+InputEvent KeyEvent(WPARAM key) {
+  switch (key) {
+    case kKeyUp:
+      return KeyPress{KeyName::Up, 0};
+    case kKeyDown:
+      return KeyPress{KeyName::Down, 0};
+    case kKeyDelete:
+      return KeyPress{KeyName::Delete, 0};
+    case kKeyEscape:
+      return KeyPress{KeyName::Escape, 0};
+    case kKeyQuit:
+      return Quit{};
+    case '\r':
+    case '\n':
+      return KeyPress{KeyName::Enter, 0};
+    case '\t':
+      return KeyPress{KeyName::Tab, 0};
+    default:
+      return KeyPress{KeyName::Character, static_cast<char32_t>(key)};
+  }
+}
+
 KeyReader::KeyReader(DWORD thread, UINT message, bool readStdin, bool raw) : thread_(thread), message_(message) {
-  if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
-  g_signalPipe = wake_[1];
+  g_signalPipe = wake_.WriteEnd();
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -46,15 +66,12 @@ KeyReader::KeyReader(DWORD thread, UINT message, bool readStdin, bool raw) : thr
 }
 
 KeyReader::~KeyReader() {
-  const char stop = 's';
-  if (wake_[1] >= 0) [[maybe_unused]] const auto ignored = write(wake_[1], &stop, 1);
+  wake_.Write('s');
   if (reader_.joinable()) reader_.join();
   g_signalPipe = -1;
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
   if (restoreTerminal_) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
-  for (const int fd : wake_)
-    if (fd >= 0) close(fd);
 }
 
 void KeyReader::Post(WPARAM key) const { PostThreadMessageW(thread_, message_, key, 0); }
@@ -63,11 +80,11 @@ void KeyReader::Read(bool readStdin) {
   bool stdinOpen = readStdin;
   int escape = 0;  // bytes of an arrow key's escape sequence seen so far
   for (;;) {
-    pollfd fds[2] = {{wake_[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    pollfd fds[2] = {{wake_.ReadEnd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     if (poll(fds, stdinOpen ? 2 : 1, escape > 0 ? 50 : -1) < 0) continue;
     if ((fds[0].revents & POLLIN) != 0) {
       char byte = 0;
-      if (read(wake_[0], &byte, 1) == 1) {
+      if (wake_.Read(byte)) {
         if (byte == 's') return;
         Post(kKeyQuit);
       }

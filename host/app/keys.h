@@ -5,6 +5,8 @@
 
 #include <thread>
 
+#include "host/app/input_event.h"
+#include "host/app/wake_pipe.h"
 #include "platform/base/wintypes.h"
 
 namespace vantrel::sidebar {
@@ -15,6 +17,9 @@ constexpr WPARAM kKeyDown = 0x10002;
 constexpr WPARAM kKeyDelete = 0x10003;
 constexpr WPARAM kKeyQuit = 0x10004;
 constexpr WPARAM kKeyEscape = 0x10005;
+
+// The event of a key message: a key press, or quit for kKeyQuit.
+InputEvent KeyEvent(WPARAM key);
 
 class KeyReader {
  public:
@@ -31,7 +36,7 @@ class KeyReader {
 
   DWORD thread_;
   UINT message_;
-  int wake_[2] = {-1, -1};
+  WakePipe wake_;
   bool restoreTerminal_ = false;
   std::thread reader_;
 };

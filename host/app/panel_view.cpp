@@ -1,6 +1,9 @@
 #include "host/app/panel_view.h"
 
-#include "host/app/gdi_owners.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
 
 namespace vantrel::sidebar {
 
@@ -34,8 +37,8 @@ DrawnRow DrawRow(IPanelItemHandler* handler, const RowView& lines, int width, in
   if (!dc) return row;
   UniqueGdi<HBITMAP> bitmap(CreateCompatibleBitmap(dc.get(), width, height));
   if (!bitmap) return row;
-  Selection selectBitmap(dc.get(), bitmap.get());
-  Selection selectFont(dc.get(), GetStockObject(DEFAULT_GUI_FONT));
+  ObjectSelection selectBitmap(dc.get(), bitmap.get());
+  ObjectSelection selectFont(dc.get(), GetStockObject(DEFAULT_GUI_FONT));
   RECT all{0, 0, width, height};
   FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   SetTextColor(dc.get(), RGB(0, 0, 0));

@@ -1,7 +1,8 @@
 // The sidebar running: its plug-in instances on this thread, the message loop that carries
-// their windows and timers, the front end (terminal, JSON lines, PNG snapshot) redrawn after
-// every panel change, and the saves: after each change of a plug-in's settings the host can
-// see (a row removed, a menu entry toggled, a property set) and at exit, whatever IsDirty says.
+// their windows and timers, the front ends chosen by the options (presented after every panel
+// change), the input that reaches the command layer (keys, an --input script, the front ends'
+// own), and the saves: after each change of a plug-in's settings the host can see (a row
+// removed, a menu entry toggled, a property set) and at exit, whatever IsDirty says.
 #pragma once
 
 #include <memory>
@@ -10,14 +11,18 @@
 #include <vector>
 
 #include "host/app/cli.h"
+#include "host/app/event_capture.h"
+#include "host/app/frontend.h"
+#include "host/app/input_dispatch.h"
+#include "host/app/input_player.h"
 #include "host/app/instance.h"
+#include "host/app/panel_commands.h"
 #include "host/app/panel_view.h"
 #include "host/store/store.h"
-#include "platform/user/menus.h"
 
 namespace vantrel::sidebar {
 
-class Runner final : public SiteOwner {
+class Runner final : public SiteOwner, public CommandHost, public InputSink, public ScriptHost {
  public:
   Runner(const Options& options, Store& store);
   ~Runner();
@@ -29,46 +34,51 @@ class Runner final : public SiteOwner {
   // Returns the exit code.
   int Run(const std::vector<InstanceRecord>& records, const std::optional<InstanceRecord>& added);
 
-  // SiteOwner
+  // SiteOwner (and CommandHost's PanelWidth)
   long DisplayState() override { return state_; }
-  long PanelWidth() override { return options_.width; }
+  long PanelWidth() override { return width_; }
   void PanelChanged() override { changed_ = true; }
   void ShowDetails(IPanelItemHandler* row) override;
 
- private:
-  struct Selected {
-    PluginInstance* instance = nullptr;
-    RowView* row = nullptr;
-  };
+  // CommandHost
+  const std::vector<PanelView>& ShownPanels() override;
+  PluginInstance* InstanceOfPanel(std::size_t index) override;
+  void SetDisplayState(long state) override;
+  void Save(PluginInstance& instance) override;
 
+  // InputSink: keys and the front ends' input.
+  void Play(const InputEvent& event) override { PlayScripted(event, 0); }
+
+  // ScriptHost
+  void PlayScripted(const InputEvent& event, long line) override;
+  void ReportScripted(Outcome outcome) override { Finish(std::move(outcome)); }
+  void RejectLine(long line, const std::string& text, const std::string& error) override;
+
+ private:
   void Loop();
   void Redraw();
-  void OnKey(WPARAM key);
-  Selected Selection();
-  void SaveInstance(PluginInstance& instance);
-  void OpenMenu();
-  void ChooseMenuEntry(int number);
-  void SetState(long state);
+  // Makes outcome the status shown and reports it to every front end.
+  void Finish(Outcome outcome);
+  // What a plug-in showed or opened outside any event, reported on its own.
+  void TakeStrayCaptures();
 
   const Options& options_;
   Store& store_;
   long state_;
+  long width_;
+  EventCapture capture_;
+  std::vector<std::unique_ptr<FrontEnd>> frontEnds_;
   std::vector<std::unique_ptr<PluginInstance>> instances_;
   std::vector<PanelView> views_;
+  PanelCommands commands_{*this};
+  InputDispatch dispatch_{commands_, *this};
+  std::unique_ptr<InputPlayer> player_;
+  Outcome status_;
+  bool playing_ = false;
+  std::vector<Outcome> nested_;  // outcomes of site calls made while an event plays
   bool changed_ = true;
   bool done_ = false;
   int exitCode_ = 0;
-  long selected_ = 0;
-  std::string footer_;
-  std::vector<std::string> lastJson_;
-  std::string lastFrame_;
-  // The context menu while it is shown: its entries' ids start at 1.
-  struct MenuDestroyer {
-    void operator()(HMENU menu) const { DestroyMenu(menu); }
-  };
-  std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer> menu_;
-  PluginInstance* menuOwner_ = nullptr;
-  ComPtr<IUnknown> details_;
 };
 
 }  // namespace vantrel::sidebar

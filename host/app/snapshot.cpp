@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "host/app/gdi_owners.h"
+#include "host/app/panel_layout.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/objects.h"
 #include "platform/gdi/png_writer.h"
+#include "platform/gdi/text.h"
 
 namespace vantrel::sidebar {
 
 bool WriteSnapshot(const std::vector<PanelView>& panels, int width, const std::string& path, std::string& error) {
-  int height = 0;
-  for (const PanelView& panel : panels)
-    height += kTitleHeight + (panel.state == 2 ? 0 : static_cast<int>(panel.rows.size()) * kRowHeight);
-  height = std::max(height, 1);
+  const int height = std::max(PanelsHeight(panels), 1);
 
   UniqueDc dc(CreateCompatibleDC(nullptr));
   UniqueGdi<HBITMAP> bitmap(dc ? CreateCompatibleBitmap(dc.get(), width, height) : nullptr);
@@ -21,8 +22,8 @@ bool WriteSnapshot(const std::vector<PanelView>& panels, int width, const std::s
     return false;
   }
   {
-    Selection selectBitmap(dc.get(), bitmap.get());
-    Selection selectFont(dc.get(), GetStockObject(DEFAULT_GUI_FONT));
+    ObjectSelection selectBitmap(dc.get(), bitmap.get());
+    ObjectSelection selectFont(dc.get(), GetStockObject(DEFAULT_GUI_FONT));
     RECT all{0, 0, width, height};
     FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     UniqueGdi<HBRUSH> titleBrush(CreateSolidBrush(RGB(216, 222, 233)));
@@ -36,7 +37,7 @@ bool WriteSnapshot(const std::vector<PanelView>& panels, int width, const std::s
       DrawTextW(dc.get(), panel.title.c_str(), static_cast<int>(panel.title.size()), &text,
                 DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
       y += kTitleHeight;
-      if (panel.state == 2) continue;
+      if (panel.state == kStateTitleOnly) continue;
       for (const RowView& row : panel.rows) {
         if (row.drawn.pixels) {
           // Rows were drawn at this width into their own bitmaps; they are copied in as they are.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/app/terminal_text.h"
+#include "platform/base/utf8.h"
 #include "platform/base/wstring.h"
 #include "platform/gdi/text.h"
 
@@ -14,12 +16,39 @@ std::string Colour(COLORREF color) {
          std::to_string(GetBValue(color)) + "m";
 }
 
-// Cut to width characters, ending in "..." when cut.
-std::u16string Fit(std::u16string text, int width) {
-  if (width <= 0) return {};
-  if (static_cast<int>(text.size()) <= width) return text;
-  if (width <= 3) return text.substr(0, static_cast<std::size_t>(width));
-  return text.substr(0, static_cast<std::size_t>(width - 3)) + u"...";
+// One column of a line: the character that starts there (with the marks joined to it), empty
+// where a wide character from the column before goes on.
+struct Cell {
+  std::u16string text = u" ";
+  COLORREF color = 0;
+};
+
+// Writes text into the cells from column `start`, clearing any wide character it cuts in two.
+void Place(std::vector<Cell>& cells, int start, std::u16string_view text, COLORREF color) {
+  const auto blank = [&](std::size_t at) {
+    if (at < cells.size()) cells[at] = Cell{};
+  };
+  std::size_t column = static_cast<std::size_t>(start);
+  std::size_t last = cells.size();  // the cell of the previous character, for joining marks
+  char32_t code = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t from = pos;
+    utf::DecodeUtf16(text, pos, code);
+    const std::u16string_view unit = text.substr(from, pos - from);
+    const int width = CodePointColumns(code);
+    if (width == 0) {
+      if (last < cells.size()) cells[last].text += unit;
+      continue;
+    }
+    if (column + static_cast<std::size_t>(width) > cells.size()) break;
+    if (cells[column].text.empty() && column > 0) blank(column - 1);
+    const std::size_t after = column + static_cast<std::size_t>(width);
+    if (after < cells.size() && cells[after].text.empty()) blank(after);
+    cells[column] = Cell{std::u16string(unit), color};
+    if (width == 2) cells[column + 1] = Cell{std::u16string(), color};
+    last = column;
+    column = after;
+  }
 }
 
 }  // namespace
@@ -28,11 +57,10 @@ std::string RowLine(const DrawnRow& row, const RowView& lines, int columns, int 
   if (!row.drawnByPlugin) {
     std::u16string text = lines.titleLine;
     if (!lines.valueLine.empty()) text += u"  " + lines.valueLine;
-    return WideToUtf8(Fit(text, columns));
+    return WideToUtf8(FitColumns(text, columns));
   }
   // Cells of the line, each with its colour (black: the terminal's own).
-  std::u16string cells(static_cast<std::size_t>(columns), u' ');
-  std::vector<COLORREF> colours(static_cast<std::size_t>(columns), 0);
+  std::vector<Cell> cells(static_cast<std::size_t>(std::max(columns, 0)));
   // The row keeps the layout its plug-in chose for its pixel width, however wide the terminal.
   const auto toColumn = [&](LONG x) {
     return pixels > 0 ? static_cast<int>(static_cast<long long>(x) * columns / pixels) : static_cast<int>(x);
@@ -40,25 +68,24 @@ std::string RowLine(const DrawnRow& row, const RowView& lines, int columns, int 
   for (const DrawnText& text : row.texts) {
     const int left = std::clamp(toColumn(text.rect.left), 0, columns);
     const int right = std::clamp(toColumn(text.rect.right), left, columns);
-    const std::u16string shown = Fit(text.text, right - left);
+    const std::u16string shown = FitColumns(text.text, right - left);
+    const int width = TextColumns(shown);
     int start = left;
-    if ((text.flags & DT_RIGHT) != 0) start = right - static_cast<int>(shown.size());
-    else if ((text.flags & DT_CENTER) != 0) start = left + (right - left - static_cast<int>(shown.size())) / 2;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      cells[static_cast<std::size_t>(start) + i] = shown[i];
-      colours[static_cast<std::size_t>(start) + i] = text.color;
-    }
+    if ((text.flags & DT_RIGHT) != 0) start = right - width;
+    else if ((text.flags & DT_CENTER) != 0) start = left + (right - left - width) / 2;
+    Place(cells, start, shown, text.color);
   }
-  const auto last = cells.find_last_not_of(u' ');
-  const std::size_t used = last == std::u16string::npos ? 0 : last + 1;
+  std::size_t used = cells.size();
+  while (used > 0 && cells[used - 1].text == u" ") --used;
   std::string out;
   COLORREF current = 0;
   for (std::size_t i = 0; i < used; ++i) {
-    if (ansi && colours[i] != current) {
-      out += colours[i] == 0 ? std::string("\x1b[39m") : Colour(colours[i]);
-      current = colours[i];
+    if (cells[i].text.empty()) continue;  // the second column of a wide character
+    if (ansi && cells[i].color != current) {
+      out += cells[i].color == 0 ? std::string("\x1b[39m") : Colour(cells[i].color);
+      current = cells[i].color;
     }
-    out += WideToUtf8(std::u16string_view(&cells[i], 1));
+    out += WideToUtf8(cells[i].text);
   }
   if (ansi && current != 0) out += "\x1b[39m";
   return out;
@@ -69,12 +96,12 @@ std::string RenderTerminal(const std::vector<PanelView>& panels, const TerminalF
   long index = 0;
   for (const PanelView& panel : panels) {
     std::string title = WideToUtf8(panel.title);
-    if (panel.state == 3) title += "  [floating]";
+    if (panel.state == kStateFloating) title += "  [floating]";
     out += frame.ansi ? "\x1b[1m" + title + "\x1b[0m\n" : "== " + title + "\n";
     for (const RowView& row : panel.rows) {
       const bool selected = index++ == frame.selected;
       // The collapsed panel shows its title only; the rows still count for the selection.
-      if (panel.state == 2) continue;
+      if (panel.state == kStateTitleOnly) continue;
       std::string line = RowLine(row.drawn, row, frame.columns - 2, frame.pixelWidth, frame.ansi);
       out += (selected ? (frame.ansi ? "\x1b[7m>\x1b[27m " : "> ") : "  ") + line + "\n";
     }

@@ -1,6 +1,7 @@
 // The standard OLE and shell interfaces the sidebar host calls on a display plug-in besides its
-// own contract: IObjectWithSite (the site), IContextMenu (the panel's context menu). Declared in
-// slot order with their standard IIDs; the platform layer does not carry them.
+// own contract: IObjectWithSite (the site), IContextMenu (the panel's context menu),
+// ISpecifyPropertyPages (the plug-in's options pages). Declared in slot order with their standard
+// IIDs; the platform layer does not carry them.
 #pragma once
 
 #include "platform/com/unknown.h"
@@ -10,6 +11,7 @@ namespace vantrel::sidebar {
 
 constexpr IID IID_IObjectWithSite = GuidLiteral("{FC4801A3-2BA9-11CF-A229-00AA003D7352}");
 constexpr IID IID_IContextMenu = GuidLiteral("{000214E4-0000-0000-C000-000000000046}");
+constexpr IID IID_ISpecifyPropertyPages = GuidLiteral("{B196B28B-BAB4-101A-B69C-00AA00341D07}");
 
 struct IObjectWithSite : IUnknown {
   STDMETHOD(SetSite)(IUnknown* site) PURE;                // 3
@@ -33,6 +35,16 @@ struct IContextMenu : IUnknown {
   STDMETHOD(QueryContextMenu)(HMENU menu, UINT index, UINT firstId, UINT lastId, UINT flags) PURE;  // 3
   STDMETHOD(InvokeCommand)(LPCMINVOKECOMMANDINFO info) PURE;                                      // 4
   STDMETHOD(GetCommandString)(UINT_PTR id, UINT type, UINT* reserved, LPSTR name, UINT max) PURE;  // 5
+};
+
+// A counted array of GUIDs in memory from CoTaskMemAlloc, freed by the receiver.
+struct CAUUID {
+  ULONG cElems;
+  GUID* pElems;
+};
+
+struct ISpecifyPropertyPages : IUnknown {
+  STDMETHOD(GetPages)(CAUUID* pages) PURE;  // 3
 };
 
 }  // namespace vantrel::sidebar

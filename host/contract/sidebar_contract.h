@@ -22,6 +22,10 @@ constexpr long kStateExpanded = 1;
 constexpr long kStateTitleOnly = 2;  // collapsed to the title, which rotates quotes
 constexpr long kStateFloating = 3;
 
+// Bits of IPanelItemHandler::ItemAction: the user's choices on a row, as the host sends them.
+constexpr long kItemActionOpen = 0x1;            // open the row (what OpenItem does)
+constexpr long kItemActionNotInteresting = 0x2;  // the user marks the row as not of interest
+
 constexpr IID IID_IPanelNotify = GuidLiteral("{047ED090-1514-4731-9452-C1147CF8FC15}");
 constexpr IID IID_IPanelItemHandler = GuidLiteral("{2BF1B7EE-DC5C-4F05-8DFA-273D6C199567}");
 constexpr IID IID_IPanel = GuidLiteral("{5E72293F-05C2-4C1A-8E4E-3158EC3D8574}");

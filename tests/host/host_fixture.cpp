@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "platform/base/unique_any.h"
 #include "platform/com/com.h"
 
 extern char** environ;
@@ -33,23 +36,42 @@ void SidebarTest::SetUp() {
   folder_ = pattern;
   setenv("VANTREL_REGISTRY", (folder_ / "registry.db").c_str(), 1);
   setenv("VANTREL_SIDEBAR_STORE", StorePath().c_str(), 1);
+  const auto bin = folder_ / "bin";
+  std::filesystem::create_directory(bin);
+  const auto opener = bin / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << (folder_ / "opened").string() << "\"\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  savedPath_ = path != nullptr ? path : "/usr/bin:/bin";
+  setenv("PATH", (bin.string() + ":" + savedPath_).c_str(), 1);
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
 }
 
 void SidebarTest::TearDown() {
+  setenv("PATH", savedPath_.c_str(), 1);
   CoFreeUnusedLibraries();
   CoUninitialize();
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
 
+std::vector<std::string> SidebarTest::OpenedUrls(std::size_t expected) {
+  std::vector<std::string> urls;
+  for (int tries = 0; tries < 100; ++tries) {
+    urls.clear();
+    std::istringstream lines(ReadFile(folder_ / "opened"));
+    for (std::string line; std::getline(lines, line);) urls.push_back(line);
+    if (urls.size() >= expected) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return urls;
+}
+
 long CallExport(const char* library, const char* name) {
-  void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return E_FAIL;
-  auto entry = reinterpret_cast<HRESULT (*)()>(dlsym(handle, name));
-  const HRESULT hr = entry != nullptr ? entry() : E_FAIL;
-  dlclose(handle);
-  return hr;
+  const UniqueAny<void*, dlclose> handle(dlopen(library, RTLD_NOW | RTLD_LOCAL));
+  if (!handle) return E_FAIL;
+  auto entry = reinterpret_cast<HRESULT (*)()>(dlsym(handle.get(), name));
+  return entry != nullptr ? entry() : E_FAIL;
 }
 
 void SidebarTest::InstallAll() {

@@ -1,5 +1,6 @@
 // A private registry and sidebar store per test, the host and the test plug-in registered in
-// them, and the sidebar executable run against them.
+// them, and the sidebar executable run against them. The desktop's URL opener is a stand-in on
+// PATH that notes each URL, so a test sees what was opened and no browser starts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,10 +28,14 @@ class SidebarTest : public ::testing::Test {
   // neighbour, this process, against the same registry and store).
   void InstallAll();
   std::filesystem::path StorePath() const { return folder_ / "sidebar.db"; }
+  // The URLs the opener has been started with, in order; waits up to a few seconds for
+  // `expected` of them, since the sidebar does not wait for its opener.
+  std::vector<std::string> OpenedUrls(std::size_t expected);
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:
   std::filesystem::path folder_;
+  std::string savedPath_;
 };
 
 // Calls a library's export by name (DllRegisterServer, ...) in this process; the HRESULT.

@@ -54,11 +54,11 @@ TEST_F(SidebarCliTest, AnAddedPluginShowsItsRowsAndKeepsItsSettingsAcrossRestart
             "{\"titleLine\": \"plain - test row\", \"valueLine\": \"0.00\", \"longName\": \"plain Incorporated\", "
             "\"origin\": \"test.example\", \"drawn\": []}]}");
 
-  EXPECT_NE(JsonRun({"--set", "Rows=IBM:84.12,SPX:-1.5", "--set", "Title=Quotes"}).find("\"IBM - test row\""),
+  EXPECT_NE(JsonRun({"--set", "Rows=NRVL:84.12,KORB:-1.5", "--set", "Title=Quotes"}).find("\"NRVL - test row\""),
             std::string::npos);
   const std::string restarted = JsonRun({"--state", "2"});
   EXPECT_NE(restarted.find("\"title\": \"Quotes - collapsed\", \"state\": 2"), std::string::npos) << restarted;
-  EXPECT_NE(restarted.find("\"SPX - test row\""), std::string::npos);
+  EXPECT_NE(restarted.find("\"KORB - test row\""), std::string::npos);
   EXPECT_EQ(restarted.find("ALPHA"), std::string::npos);
 }
 

@@ -1,9 +1,12 @@
 // The sidebar with the real quote plug-in against the local quote site, as a user runs it: the
-// rows carry the names and values the site served, and the list survives a restart.
+// rows carry the names and values the site served, the list survives a restart, and a script
+// opens a quote page, shows a row's notice and removes a row.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "plugin/quotes/quote_page_parser.h"
@@ -38,14 +41,20 @@ std::pair<std::string, std::string> ExpectedLines(int port, const char* symbol, 
   return {std::string(symbol) + " - " + name, value};
 }
 
-class SidebarQuotesTest : public SidebarTest {};
+class SidebarQuotesTest : public SidebarTest {
+ protected:
+  // The sidebar and the quote plug-in installed, the site given to both.
+  void InstallWithSite(int port) {
+    setenv("VANTREL_QUOTE_SITE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    ASSERT_EQ(Sidebar({"--install"}).exitCode, 0);
+    const std::string registerCommand = std::string(HALVERN_REGISTER) + " " + HALVERN_VANTREL_LIBRARY + " >/dev/null";
+    ASSERT_EQ(std::system(registerCommand.c_str()), 0);
+  }
+};
 
 TEST_F(SidebarQuotesTest, RowsShowWhatTheSiteServedAndTheListSurvivesARestart) {
   quotesite::testing::QuotesiteProcess site({"--at", "2026-12-16T15:00:00Z"});
-  setenv("VANTREL_QUOTE_SITE", ("127.0.0.1:" + std::to_string(site.port())).c_str(), 1);
-  ASSERT_EQ(Sidebar({"--install"}).exitCode, 0);
-  const std::string registerCommand = std::string(HALVERN_REGISTER) + " " + HALVERN_VANTREL_LIBRARY + " >/dev/null";
-  ASSERT_EQ(std::system(registerCommand.c_str()), 0);
+  InstallWithSite(site.port());
 
   // Timer 1 rebuilds the rows 15 s after the first pass has brought the quotes.
   const RunResult first = Sidebar({"--add", "HalvernVantrel.Plugin.1", "--set", "Currencies=NRVL:US,NVC500:IND",
@@ -65,6 +74,46 @@ TEST_F(SidebarQuotesTest, RowsShowWhatTheSiteServedAndTheListSurvivesARestart) {
   const std::string restarted = LastLine(second.out);
   EXPECT_NE(restarted.find("NRVL:US"), std::string::npos) << restarted;
   EXPECT_NE(restarted.find("NVC500:IND"), std::string::npos) << restarted;
+}
+
+// The line of a JSON run that names the event.
+std::string EventLine(const std::string& out, const std::string& event) {
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("{\"event\": \"" + event + "\"")) return line;
+  return {};
+}
+
+TEST_F(SidebarQuotesTest, AScriptWaitsForTheQuotesThenOpensARowShowsItsNoticeAndRemovesIt) {
+  quotesite::testing::QuotesiteProcess site({"--at", "2026-12-16T15:00:00Z"});
+  InstallWithSite(site.port());
+  ASSERT_EQ(Sidebar({"--add", "HalvernVantrel.Plugin.1", "--set", "Currencies=NRVL:US,KORB:LN", "--duration", "0"})
+                .exitCode,
+            0);
+  // The wait is a timer: the plug-in's worker and its 15 s rebuild go on while it runs.
+  const auto script = Folder() / "script.txt";
+  std::ofstream(script) << "wait 17000\nopen\naction 2\nremove\nquit\n";
+  const RunResult run = Sidebar({"--json", "--duration", "60", "--input", script.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  const auto [titleLine, valueLine] = ExpectedLines(site.port(), "NRVL:US", "Northvale Technologies Inc");
+  const std::string url = "http://127.0.0.1:" + std::to_string(site.port()) + "/apps/quote?ticker=NRVL:US";
+  EXPECT_NE(EventLine(run.out, "open").find("\"result\": \"opened " + titleLine + "\", \"urls\": [\"" + url + "\"]"),
+            std::string::npos)
+      << run.out;
+  // Its notice; the rest of the action is left to the host.
+  EXPECT_NE(EventLine(run.out, "action 2")
+                .find("\"hresult\": \"0x80004001 (E_NOTIMPL)\", \"result\": \"left to the host\", \"urls\": [], "
+                      "\"messageBoxes\": [\"Not interesting: " + titleLine + "\"]"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(EventLine(run.out, "remove").find("\"result\": \"removed " + titleLine), std::string::npos) << run.out;
+  EXPECT_EQ(OpenedUrls(1), std::vector<std::string>{url});
+
+  const RunResult restarted = Sidebar({"--json", "--duration", "1"});
+  ASSERT_EQ(restarted.exitCode, 0) << restarted.err;
+  EXPECT_EQ(LastLine(restarted.out).find("NRVL:US"), std::string::npos) << restarted.out;
+  EXPECT_NE(LastLine(restarted.out).find("KORB:LN"), std::string::npos) << restarted.out;
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // real plug-in does: it aggregates the panel service and, in each row, a panel item; sets the
 // panel up from a posted message once the host's loop runs; keeps its rows and title in a
 // settings stream; offers one context menu entry ("&Invert"), a late-bound property per
-// setting, and registers itself with the sidebar's registrar.
-//   Rows: "NAME:VALUE,..." (a NAME starting with "plain" leaves its drawing to the host)
+// setting, names an options page, and registers itself with the sidebar's registrar. A row opens
+// http://test.example/rows?name=NAME, and its "not interesting" action shows a message box.
+//   Rows: "NAME:VALUE,..." (a NAME starting with "plain" leaves its drawing and opening to the
+//   host)
 //   Title: the panel's title
 #include <cwchar>
 #include <string>
@@ -17,6 +19,8 @@
 #include "platform/comkit/registrar/registrar.h"
 #include "platform/gdi/gdi.h"
 #include "platform/res/module.h"
+#include "platform/shell/shell.h"
+#include "platform/user/message_box.h"
 #include "platform/user/user.h"
 #include "platform/user/window.h"
 #include "platform/user/window_class.h"
@@ -36,6 +40,8 @@ constexpr DWORD kMaxStreamChars = 1u << 16;
 constexpr char16_t kWindowClass[] = u"VantrelTestPluginWindow";
 constexpr DISPID kRowsId = 1;
 constexpr DISPID kTitleId = 2;
+// The options page the plug-in names; the sidebar has no class of that id to show.
+constexpr CLSID CLSID_TestOptionsPage = GuidLiteral("{6D0E2F47-8A1B-4C39-9E55-3B7A0C1D2E84}");
 
 struct RowSpec {
   std::u16string name;
@@ -103,11 +109,24 @@ class CTestRow : public comkit::ObjectRoot, public IPanelItemHandler {
     return S_OK;
   }
   STDMETHODIMP MeasureItem(long, long*) override { return E_NOTIMPL; }
-  STDMETHODIMP OpenItem() override { return E_NOTIMPL; }
+  STDMETHODIMP OpenItem() override {
+    if (spec_.name.starts_with(u"plain")) return E_NOTIMPL;
+    const std::u16string url = u"http://test.example/rows?name=" + spec_.name;
+    ShellExecuteW(nullptr, u"open", url.c_str(), nullptr, nullptr, 1);
+    return S_OK;
+  }
   STDMETHODIMP ShowItemTip(long, long) override { return E_NOTIMPL; }
   STDMETHODIMP DropOnItem(IUnknown*) override { return E_NOTIMPL; }
   STDMETHODIMP CreateDetailsView(BSTR*, long*, IUnknown**, long) override { return E_NOTIMPL; }
-  STDMETHODIMP ItemAction(long) override { return E_NOTIMPL; }
+  // As a quote row does it: the notice first, then the opening; the rest is the host's.
+  STDMETHODIMP ItemAction(long bits) override {
+    if ((bits & kItemActionNotInteresting) != 0) {
+      const std::u16string text = u"Not interesting: " + spec_.name + u" - test row";
+      MessageBoxW(nullptr, text.c_str(), u"", MB_OK);
+    }
+    if ((bits & kItemActionOpen) != 0) OpenItem();
+    return E_NOTIMPL;
+  }
   STDMETHODIMP RemoveItem(long) override;
 
  private:
@@ -121,6 +140,7 @@ class CTestPlugin : public comkit::ObjectRoot,
                     public IObjectWithSite,
                     public IPanelNotify,
                     public IPersistStreamInit,
+                    public ISpecifyPropertyPages,
                     public IContextMenu {
  public:
   static constexpr auto Interfaces() {
@@ -130,6 +150,7 @@ class CTestPlugin : public comkit::ObjectRoot,
         .Entry<IPanelNotify>(IID_IPanelNotify)
         .Entry<IPersistStreamInit>()
         .Entry<IPersist, IPersistStreamInit>()
+        .Entry<ISpecifyPropertyPages>(IID_ISpecifyPropertyPages)
         .Entry<IContextMenu>()
         .AggregateBlind(&CTestPlugin::panel_);
   }
@@ -236,6 +257,15 @@ class CTestPlugin : public comkit::ObjectRoot,
     title_ = u"Test panel";
     inverted_ = false;
     PostMessageW(window_, kSetUpMessage, 0, 0);
+    return S_OK;
+  }
+
+  // ISpecifyPropertyPages
+  STDMETHODIMP GetPages(CAUUID* pages) override {
+    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+    if (pages->pElems == nullptr) return E_OUTOFMEMORY;
+    pages->pElems[0] = CLSID_TestOptionsPage;
+    pages->cElems = 1;
     return S_OK;
   }
 
