@@ -60,6 +60,25 @@ struct QuoteEntry {
   bool removed = false;
 };
 
+// An entry's values as one parse left them: what a reader copies in one hold of the list's lock
+// (WatchList::Snapshot), so that it never shows half of one parse and half of the next.
+struct QuoteValues {
+  DWORD naMask = 0;
+  double price = 0.0;
+  double change = 0.0;
+  double changePercent = 0.0;
+  double bid = 0.0;
+  double ask = 0.0;
+  double open = 0.0;
+  double dayHigh = 0.0;
+  double dayLow = 0.0;
+  double week52High = 0.0;
+  double week52Low = 0.0;
+  double yearReturn = 0.0;
+  LONG volume = 0;
+  std::u16string name;
+};
+
 // A symbol is an index when its last four characters are ":IND" in any case; a shorter symbol is
 // compared whole.
 bool IsIndexSymbol(std::u16string_view symbol);
