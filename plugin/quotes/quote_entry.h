@@ -37,31 +37,9 @@ static_assert(kIndexMissingSlots == 0xE58);
 constexpr ULONGLONG kRefreshNotScheduled = 0;
 constexpr ULONGLONG kRefreshAtNextPass = 1;
 
-struct QuoteEntry {
-  explicit QuoteEntry(std::u16string_view symbolText);
-
-  DWORD naMask = 0;
-  const std::u16string symbol;
-  ULONGLONG refreshDue = kRefreshNotScheduled;
-  double price = 0.0;
-  double change = 0.0;
-  double changePercent = 0.0;
-  double bid = 0.0;
-  double ask = 0.0;
-  double open = 0.0;
-  double dayHigh = 0.0;
-  double dayLow = 0.0;
-  double week52High = 0.0;
-  double week52Low = 0.0;
-  double yearReturn = 0.0;
-  LONG volume = 0;
-  std::u16string name;
-  const bool isIndex;
-  bool removed = false;
-};
-
-// An entry's values as one parse left them: what a reader copies in one hold of the list's lock
-// (WatchList::Snapshot), so that it never shows half of one parse and half of the next.
+// What one parse stores into an entry: the values, their not-available mask and the name. A
+// reader copies it whole in one hold of the list's lock (WatchList::Snapshot), so that it never
+// shows half of one parse and half of the next.
 struct QuoteValues {
   DWORD naMask = 0;
   double price = 0.0;
@@ -79,11 +57,21 @@ struct QuoteValues {
   std::u16string name;
 };
 
+// The symbol with its schedule and status around the values of its latest parse.
+struct QuoteEntry : QuoteValues {
+  explicit QuoteEntry(std::u16string_view symbolText);
+
+  const std::u16string symbol;
+  ULONGLONG refreshDue = kRefreshNotScheduled;
+  const bool isIndex;
+  bool removed = false;
+};
+
 // A symbol is an index when its last four characters are ":IND" in any case; a shorter symbol is
 // compared whole.
 bool IsIndexSymbol(std::u16string_view symbol);
 
 // The double field of a value slot; null for kSlotVolume, which is an integer.
-double* SlotField(QuoteEntry& entry, int slot);
+double* SlotField(QuoteValues& values, int slot);
 
 }  // namespace vantrel

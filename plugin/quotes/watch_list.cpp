@@ -85,23 +85,8 @@ int WatchList::GetName(std::u16string_view symbol, std::u16string& name) {
 }
 
 QuoteValues WatchList::Snapshot(const QuoteEntry& entry) {
-  QuoteValues values;
   CriticalSectionLock hold(lock_);
-  values.naMask = entry.naMask;
-  values.price = entry.price;
-  values.change = entry.change;
-  values.changePercent = entry.changePercent;
-  values.bid = entry.bid;
-  values.ask = entry.ask;
-  values.open = entry.open;
-  values.dayHigh = entry.dayHigh;
-  values.dayLow = entry.dayLow;
-  values.week52High = entry.week52High;
-  values.week52Low = entry.week52Low;
-  values.yearReturn = entry.yearReturn;
-  values.volume = entry.volume;
-  values.name = entry.name;
-  return values;
+  return entry;  // the values part, copied while the lock is held
 }
 
 void WatchList::JoinVisibleSymbols(std::u16string& symbols) {

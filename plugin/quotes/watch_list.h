@@ -41,7 +41,8 @@ class WatchList {
   void MarkRemoved(std::u16string_view symbol);
   // Copies the entry's name into `name`; leaves it untouched when nothing matches. Returns 0.
   int GetName(std::u16string_view symbol, std::u16string& name);
-  // The entry's values and name, copied under the lock; `entry` is one of this list's.
+  // The values of the entry's latest parse, copied in one hold of the lock; `entry` is one of
+  // this list's.
   QuoteValues Snapshot(const QuoteEntry& entry);
   // The visible symbols in list order, joined with ",".
   void JoinVisibleSymbols(std::u16string& symbols);

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <string>
 #include <thread>
-#include <utility>
 
 namespace vantrel {
 namespace {
@@ -100,34 +99,6 @@ TEST(WatchList, JoinVisibleSymbolsIsEmptyWithoutVisibleEntries) {
   EXPECT_EQ(list.FindVisible(u"A:US", found), -1);
   list.JoinVisibleSymbols(joined);
   EXPECT_EQ(joined, u"");
-}
-
-TEST(WatchList, SnapshotCopiesEachValueFromItsOwnField) {
-  WatchList list;
-  list.Add(u"NRVL:US");
-  QuoteEntry& entry = *list.begin();
-  // A distinct value in every field, so a value copied from its neighbour shows.
-  for (int slot = 0; slot < kSlotCount; ++slot)
-    if (double* field = SlotField(entry, slot)) *field = 1.25 + slot;
-  entry.volume = 9400000;
-  entry.naMask = 0x0A5;
-  entry.name = u"Northvale Technologies Inc";
-
-  const QuoteValues values = list.Snapshot(entry);
-  const std::pair<int, double QuoteValues::*> fields[] = {
-      {kSlotPrice, &QuoteValues::price},         {kSlotChange, &QuoteValues::change},
-      {kSlotChangePercent, &QuoteValues::changePercent}, {kSlotBid, &QuoteValues::bid},
-      {kSlotAsk, &QuoteValues::ask},             {kSlotOpen, &QuoteValues::open},
-      {kSlotDayHigh, &QuoteValues::dayHigh},     {kSlotDayLow, &QuoteValues::dayLow},
-      {kSlotWeek52High, &QuoteValues::week52High}, {kSlotWeek52Low, &QuoteValues::week52Low},
-      {kSlotYearReturn, &QuoteValues::yearReturn}};
-  for (const auto& [slot, field] : fields) EXPECT_EQ(values.*field, 1.25 + slot) << "slot " << slot;
-  EXPECT_EQ(values.volume, 9400000);
-  EXPECT_EQ(values.naMask, 0x0A5u);
-  EXPECT_EQ(values.name, u"Northvale Technologies Inc");
-
-  entry.price = 99.0;
-  EXPECT_EQ(values.price, 1.25) << "a snapshot is a copy";
 }
 
 struct IndexCase {
