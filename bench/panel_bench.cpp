@@ -108,17 +108,14 @@ int main() {
     panel_test::FakePanelService* service = panel_test::LastPanelService();
     ComPtr<sb::IPanelItemHandler> row;
     service->rows[0]->QueryInterface(sb::IID_IPanelItemHandler, row.put_void());
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, 220, 20);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    const vantrel::UniqueDc dc(CreateCompatibleDC(nullptr));
+    const vantrel::UniqueGdi<HBITMAP> bitmap(CreateCompatibleBitmap(dc.get(), 220, 20));
+    const vantrel::ObjectSelection selected(dc.get(), bitmap.get());
     RECT bounds{0, 0, 200, 20};
     constexpr int kDraws = 2000;
     const auto drawStart = Clock::now();
-    for (int i = 0; i < kDraws; ++i) row->DrawItem(0, dc, &bounds);
+    for (int i = 0; i < kDraws; ++i) row->DrawItem(0, dc.get(), &bounds);
     std::printf("DrawItem, one row 201 px wide: %.1f us per call\n", Microseconds(Clock::now() - drawStart) / kDraws);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
   }
   CoUninitialize();
   return 0;

@@ -16,7 +16,7 @@ void ParsePageBench(benchmark::State& state, bool index) {
   const std::string page = vantrel::bench::MakeQuotePage(index, static_cast<std::size_t>(state.range(0)));
   std::vector<char> buffer(page.size() + 1);
   vantrel::WatchList list;
-  list.Add(index ? u"SPX:IND" : u"VNTX:US");
+  list.Add(index ? u"NVC500:IND" : u"NRVL:US");
   vantrel::QuoteEntry& entry = *list.begin();
   vantrel::QuotePageParser parser(list.Lock());
   for (auto _ : state) {

@@ -30,7 +30,7 @@ void Filler(std::string& page, int n) {
 }  // namespace
 
 std::string MakeQuotePage(bool index, std::size_t targetBytes) {
-  const char* symbol = index ? "SPX:IND" : "VNTX:US";
+  const char* symbol = index ? "NVC500:IND" : "NRVL:US";
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"windows-1252\">"
       "<title>Quote - market data</title><link rel=\"stylesheet\" href=\"/css/site.css\">"
@@ -45,7 +45,7 @@ std::string MakeQuotePage(bool index, std::size_t targetBytes) {
   page += "<div id=\"quote\"><h2>";
   page += symbol;
   page += "</h2>\n\n<h1 class=\"name\">";
-  page += index ? "All Shares Composite Index" : "Vantix Industries Holdings Inc";
+  page += index ? "Northvale Composite 500 Index" : "Northvale Technologies Inc";
   page += "</h1>\n<table class=\"snap\">\n";
   if (index) {
     Row(page, "Value", "4,512.30");

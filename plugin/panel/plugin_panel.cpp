@@ -1,7 +1,5 @@
-// The panel's sequences: filling the watch list, setting up the panel, rebuilding its rows and
-// rotating its title.
+// The panel's sequences: setting up the panel, rebuilding its rows and rotating its title.
 #include <string>
-#include <vector>
 
 #include "platform/base/systime.h"
 #include "platform/com/bstr.h"
@@ -11,49 +9,14 @@
 #include "plugin/panel/resource_text.h"
 #include "plugin/panel/vantrel_plugin.h"
 #include "plugin/quotes/quote_fetcher.h"
-#include "plugin/quotes/split_symbols.h"
 #include "plugin/res/resource_ids.h"
 
 namespace vantrel::panel {
-
-namespace {
-
-std::vector<std::u16string> Split(BSTR symbols) {
-  std::vector<std::u16string> out;
-  SplitSymbols(BstrView(symbols), out);
-  return out;
-}
-
-}  // namespace
 
 ComPtr<sb::IPanel> CVantrelPlugin::Panel() {
   ComPtr<sb::IPanel> panel;
   if (panelService_) panelService_.Get()->QueryInterface(sb::IID_IPanel, panel.put_void());
   return panel;
-}
-
-void CVantrelPlugin::LoadWatchList() {
-  fetcher_->RequestImmediatePass();
-  const auto symbols = Split(symbols_);
-  for (const auto& symbol : symbols) {
-    fetcher_->List().Add(symbol);
-    fetcher_->List().MarkForRefresh(symbol);
-  }
-  if (!symbols.empty()) fetcher_->Wake();
-}
-
-void CVantrelPlugin::ReplaceWatchList() {
-  fetcher_->Stop();
-  fetcher_->List().Clear();
-  link_->ListCleared();
-  const auto symbols = Split(symbols_);
-  for (const auto& symbol : symbols) {
-    fetcher_->List().Add(symbol);
-    fetcher_->List().MarkForRefresh(symbol);
-  }
-  if (!symbols.empty()) fetcher_->Wake();
-  fetcher_->RequestImmediatePass();
-  fetcher_->Start();
 }
 
 HRESULT CVantrelPlugin::SetUpPanel() {
@@ -78,7 +41,7 @@ void CVantrelPlugin::RefreshItems() {
   if (!panel) return;
   panel->ClearItems();
   const ULONGLONG now = SystemTimeNow();
-  for (const auto& symbol : Split(symbols_)) {
+  for (const auto& symbol : symbols_->Symbols()) {
     auto item = comkit::MakeObject<QuoteItem>(link_);
     if (!item) continue;
     ComPtr<sb::IPanelItemHandle> handle;
@@ -99,7 +62,7 @@ void CVantrelPlugin::UpdateTitle() {
   const long state = DisplayState();
   std::u16string title = LoadResourceText(IDS_PANEL_TITLE);
   if (state == sb::kStateTitleOnly) {
-    const auto symbols = Split(symbols_);
+    const auto symbols = symbols_->Symbols();
     // An empty list keeps the panel's own title; a list that shrank under the index starts over.
     if (!symbols.empty()) {
       if (titleIndex_ < 0 || static_cast<std::size_t>(titleIndex_) >= symbols.size()) titleIndex_ = 0;

@@ -1,6 +1,7 @@
 // The plug-in's settings stream: version, invert flag and symbol string, in the class library's
 // property-map format (comkit/property_stream.h), and its property page.
 #include <cstring>
+#include <string>
 
 #include "platform/base/debugout.h"
 #include "platform/com/taskmem.h"
@@ -82,16 +83,16 @@ STDMETHODIMP CVantrelPlugin::Load(LPSTREAM stream) {
   const HRESULT hr = ReadSettings(stream);
   if (SUCCEEDED(hr)) {
     dirty_ = FALSE;
-    if (symbols_ == nullptr || SysStringLen(symbols_) == 0) {
+    // A stored string may be null as well as empty; either way it becomes a new empty one.
+    if (symbols_->Text().empty()) {
       OutputDebugStringA("CVantrelPlugin::Load: strange ...");
-      OutputDebugStringW(symbols_ != nullptr ? symbols_ : u"");
+      OutputDebugStringW(std::u16string(symbols_->Text()).c_str());
       OutputDebugStringA("\n");
-      SetSymbolString(u"");
+      symbols_->SetText(u"");
     }
   } else {
-    SetSymbolString(u"");
+    symbols_->SetText(u"");
   }
-  if (symbols_ == nullptr) symbols_ = SysAllocString(u"");
   PostMessageW(window_->Handle(), kSetUpMessage, 0, 0);
   return hr;
 }
@@ -108,7 +109,7 @@ STDMETHODIMP CVantrelPlugin::GetSizeMax(ULARGE_INTEGER* size) {
 }
 
 STDMETHODIMP CVantrelPlugin::InitNew() {
-  SetSymbolString(u"");
+  symbols_->SetText(u"");
   invert_ = VARIANT_FALSE;
   dirty_ = TRUE;
   return SetUpPanel();

@@ -1,9 +1,9 @@
 // A row's making: the host's item object, the entry it shows and the lines it carries.
 #include "plugin/panel/quote_item.h"
 
-#include "platform/base/sync.h"
 #include "platform/base/systime.h"
 #include "platform/com/bstr.h"
+#include "plugin/panel/symbol_list.h"
 #include "plugin/quotes/quote_fetcher.h"
 
 namespace vantrel::panel {
@@ -20,20 +20,11 @@ HRESULT PutText(sb::IPanelItem& item, HRESULT (STDMETHODCALLTYPE sb::IPanelItem:
 }  // namespace
 
 QuoteEntry* QuoteItem::LiveEntry() const {
-  if (entry_ == nullptr || !link_ || !link_->Alive() || link_->Generation() != generation_) return nullptr;
+  if (entry_ == nullptr || !link_ || !link_->Alive() || link_->Symbols()->Generation() != generation_) return nullptr;
   return entry_;
 }
 
-QuoteValues QuoteItem::CopyValues(const QuoteEntry& entry) const {
-  QuoteValues values;
-  CriticalSectionLock hold(link_->Fetcher()->List().Lock());
-  values.name = entry.name;
-  values.price = entry.price;
-  values.change = entry.change;
-  values.changePercent = entry.changePercent;
-  values.naMask = entry.naMask;
-  return values;
-}
+QuoteValues QuoteItem::Snapshot(const QuoteEntry& entry) const { return link_->Fetcher()->List().Snapshot(entry); }
 
 HRESULT QuoteItem::Populate(std::u16string_view symbol, ULONGLONG now, sb::IPanelItemHandle** handle) {
   *handle = nullptr;
@@ -45,9 +36,9 @@ HRESULT QuoteItem::Populate(std::u16string_view symbol, ULONGLONG now, sb::IPane
   QuoteEntry* entry = nullptr;
   if (fetcher.List().FindVisible(symbol, entry) == -1) return S_FALSE;
   entry_ = entry;
-  generation_ = link_->Generation();
+  generation_ = link_->Symbols()->Generation();
 
-  const QuoteValues values = CopyValues(*entry);
+  const QuoteValues values = Snapshot(*entry);
   const bool connected = fetcher.IsConnected();
 
   // The host decides what it shows; a line it refuses leaves the others standing.

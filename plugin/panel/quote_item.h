@@ -13,10 +13,6 @@
 #include "plugin/panel/plugin_link.h"
 #include "plugin/panel/quote_text.h"
 
-namespace vantrel {
-struct QuoteEntry;
-}
-
 namespace vantrel::panel {
 
 namespace sb = vantrel::sidebar;
@@ -58,11 +54,12 @@ class QuoteItem : public comkit::ObjectRoot, public sb::IPanelItemHandler {
  private:
   // The entry while the plug-in object and the list it points into still exist, else null.
   QuoteEntry* LiveEntry() const;
-  QuoteValues CopyValues(const QuoteEntry& entry) const;
+  // The entry's values as one parse left them.
+  QuoteValues Snapshot(const QuoteEntry& entry) const;
 
   comkit::InnerObject hostItem_{sb::CLSID_PanelItem};
   QuoteEntry* entry_ = nullptr;
-  unsigned generation_ = 0;  // the link's generation when entry_ was set
+  unsigned generation_ = 0;  // the symbol list's generation when entry_ was set
   SharedPluginLink link_;
 };
 

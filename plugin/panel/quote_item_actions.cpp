@@ -1,15 +1,14 @@
 // What a row does when the user acts on it: open its quote page, show the details view, report
 // an action, remove its symbol from the watch list.
 #include <string>
-#include <vector>
 
 #include "platform/com/bstr.h"
 #include "platform/com/classes.h"
 #include "platform/shell/shell.h"
 #include "platform/user/message_box.h"
 #include "plugin/panel/quote_item.h"
-#include "plugin/quotes/quote_fetcher.h"
-#include "plugin/quotes/split_symbols.h"
+#include "plugin/panel/symbol_list.h"
+#include "plugin/quotes/quote_entry.h"
 
 namespace vantrel::panel {
 
@@ -35,9 +34,8 @@ STDMETHODIMP QuoteItem::ItemAction(long action) {
     ComPtr<sb::IPanelItem> item;
     std::u16string text = u"Not interesting: ";
     if (SUCCEEDED(QueryInterface(sb::IID_IPanelItem, item.put_void()))) {
-      BSTR title = nullptr;
-      if (SUCCEEDED(item->GetTitleLine(&title))) text += BstrView(title);
-      SysFreeString(title);
+      UniqueBstr title;
+      if (SUCCEEDED(item->GetTitleLine(title.put()))) text += title.view();
     }
     MessageBoxW(nullptr, text.c_str(), u"", MB_OK);
   }
@@ -51,20 +49,9 @@ STDMETHODIMP QuoteItem::ItemAction(long action) {
 STDMETHODIMP QuoteItem::RemoveItem(long /*reason*/) {
   QuoteEntry* entry = LiveEntry();
   if (entry == nullptr) return E_NOTIMPL;
-  QuoteFetcher& fetcher = *link_->Fetcher();
-  WatchList& list = fetcher.List();
-
-  fetcher.Stop();
-  list.MarkRemoved(entry->symbol);
-  std::u16string symbols;
-  list.JoinVisibleSymbols(symbols);
-  link_->OwnerObject()->ReplaceSymbolString(symbols);
-
-  std::vector<std::u16string> split;
-  SplitSymbols(symbols, split);
-  for (const auto& symbol : split) list.MarkForRefresh(symbol);
-  if (!split.empty()) fetcher.Wake();
-  fetcher.Start();
+  // The entry stays listed, marked removed, so its symbol outlives the call. The rows are rebuilt
+  // at the next refresh, without this one.
+  link_->Symbols()->Remove(entry->symbol);
   return E_NOTIMPL;
 }
 

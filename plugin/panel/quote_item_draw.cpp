@@ -1,9 +1,9 @@
 // A row drawn by the plug-in: symbol, price and change in columns that fit the row's width.
-#include "platform/base/sync.h"
 #include "platform/base/wformat.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
 #include "plugin/panel/quote_item.h"
-#include "plugin/quotes/quote_fetcher.h"
+#include "plugin/quotes/quote_entry.h"
 
 namespace vantrel::panel {
 
@@ -52,30 +52,23 @@ STDMETHODIMP QuoteItem::DrawItem(long /*state*/, HDC dc, RECT* bounds) {
   if (entry == nullptr) return E_NOTIMPL;
   if (bounds == nullptr) return E_POINTER;
 
-  double price = 0.0;
-  double change = 0.0;
-  {
-    CriticalSectionLock hold(link_->Fetcher()->List().Lock());
-    price = entry->price;
-    change = entry->change;
-  }
-  const int saved = SaveDC(dc);
+  const QuoteValues values = Snapshot(*entry);
+  // Whatever the row sets on the host's context goes with it.
+  const SavedDcState savedState(dc);
   const Columns columns = ColumnsFor(*bounds);
   SetBkMode(dc, TRANSPARENT);
 
-  if (price <= 0) {
+  if (values.price <= 0) {
     Draw(dc, RetrievingText(entry->symbol), *bounds, DT_END_ELLIPSIS);
-    RestoreDC(dc, saved);
     return S_OK;
   }
   Draw(dc, entry->symbol, columns.symbol, DT_END_ELLIPSIS);
-  if (columns.hasPrice) Draw(dc, FormatWide(u"%.2f", price), columns.price, DT_END_ELLIPSIS | DT_RIGHT);
+  if (columns.hasPrice) Draw(dc, FormatWide(u"%.2f", values.price), columns.price, DT_END_ELLIPSIS | DT_RIGHT);
   if (columns.hasChange) {
-    const COLORREF previous = SetTextColor(dc, change >= 0 ? kRising : kFalling);
-    Draw(dc, FormatWide(u"%+.2f", change), columns.change, DT_END_ELLIPSIS | DT_RIGHT);
+    const COLORREF previous = SetTextColor(dc, values.change >= 0 ? kRising : kFalling);
+    Draw(dc, FormatWide(u"%+.2f", values.change), columns.change, DT_END_ELLIPSIS | DT_RIGHT);
     SetTextColor(dc, previous);
   }
-  RestoreDC(dc, saved);
   return S_OK;
 }
 

@@ -3,7 +3,6 @@
 #include "platform/base/codepage.h"
 #include "common/quote_site.h"
 #include "platform/base/wformat.h"
-#include "plugin/quotes/quote_entry.h"
 #include "plugin/quotes/request_path.h"
 
 namespace vantrel::panel {

@@ -1,4 +1,4 @@
-// The texts a row and the panel title are made of, from one entry's copied values.
+// The texts a row and the panel title are made of, from one entry's snapshot (QuoteValues).
 #pragma once
 
 #include <string>
@@ -6,17 +6,9 @@
 
 #include "platform/base/wintypes.h"
 #include "platform/com/variant.h"
+#include "plugin/quotes/quote_entry.h"
 
 namespace vantrel::panel {
-
-// The values of one entry that belong together, copied in one hold of the watch list's lock.
-struct QuoteValues {
-  std::u16string name;
-  double price = 0.0;
-  double change = 0.0;
-  double changePercent = 0.0;
-  DWORD naMask = 0;
-};
 
 // "%s connecting..." until the site was reached, then the symbol and the company's name once a
 // price arrived, "%s retrieving data..." before.

@@ -13,18 +13,20 @@ CVantrelPlugin::CVantrelPlugin() {
     SetTimer(window_->Handle(), kTitleTimer, kTitleMs, nullptr);
   }
   fetcher_ = std::make_unique<QuoteFetcher>();
-  link_ = std::make_shared<PluginLink>(static_cast<PluginLink::Owner*>(this), fetcher_.get());
-  symbols_ = SysAllocString(u"");
+  symbols_.emplace(currencies_, *fetcher_);
+  link_ = std::make_shared<PluginLink>(&*symbols_, fetcher_.get());
+  symbols_->SetText(u"");
 }
 
 HRESULT CVantrelPlugin::FinalConstruct() {
-  if (window_->Handle() == nullptr || symbols_ == nullptr) return E_FAIL;
+  if (window_->Handle() == nullptr || currencies_.get() == nullptr) return E_FAIL;
   return S_OK;
 }
 
 void CVantrelPlugin::FinalRelease() {
   // Rows the host still holds must find nothing of this object from here on.
   link_->Cut();
+  symbols_.reset();
   fetcher_.reset();  // stops and joins the worker, then clears the list
   if (window_->Handle() != nullptr) {
     KillTimer(window_->Handle(), kRefreshTimer);
@@ -34,32 +36,18 @@ void CVantrelPlugin::FinalRelease() {
   // comkit releases the panel service next; the destructor frees the rest.
 }
 
-CVantrelPlugin::~CVantrelPlugin() {
-  SysFreeString(symbols_);
-  site_.Reset();
-}
-
-void CVantrelPlugin::SetSymbolString(std::u16string_view symbols) {
-  BSTR copy = SysAllocStringLen(symbols.data(), static_cast<UINT>(symbols.size()));
-  if (copy == nullptr) return;  // out of memory: the old list stays
-  SysFreeString(symbols_);
-  symbols_ = copy;
-}
-
-void CVantrelPlugin::ReplaceSymbolString(std::u16string_view symbols) { SetSymbolString(symbols); }
+// The members go in reverse order of declaration: the symbol string, then the site.
+CVantrelPlugin::~CVantrelPlugin() = default;
 
 STDMETHODIMP CVantrelPlugin::get_Currencies(BSTR* value) {
   if (value == nullptr) return E_POINTER;
-  *value = SysAllocStringLen(symbols_, SysStringLen(symbols_));
+  *value = UniqueBstr(symbols_->Text()).release();
   return *value != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP CVantrelPlugin::put_Currencies(BSTR value) {
-  BSTR copy = SysAllocStringLen(value != nullptr ? value : u"", SysStringLen(value));
-  if (copy == nullptr) return E_OUTOFMEMORY;
-  SysFreeString(symbols_);
-  symbols_ = copy;
-  ReplaceWatchList();
+  // A null text counts as the empty string.
+  if (!symbols_->Replace(BstrView(value))) return E_OUTOFMEMORY;
   RefreshItems();
   return S_OK;
 }
@@ -90,7 +78,7 @@ STDMETHODIMP CVantrelPlugin::NotifyDisplayState(long state) {
 BOOL CVantrelPlugin::OnHiddenWindowMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/, LRESULT& result) {
   result = 0;
   if (message == kSetUpMessage) {
-    LoadWatchList();
+    symbols_->LoadWatchList();
     SetUpPanel();
     return TRUE;
   }

@@ -8,7 +8,7 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
+#include <optional>
 
 #include "host/contract/sidebar_contract.h"
 #include "platform/comkit/comkit.h"
@@ -16,6 +16,7 @@
 #include "plugin/panel/hidden_window.h"
 #include "plugin/panel/ole_interfaces.h"
 #include "plugin/panel/plugin_link.h"
+#include "plugin/panel/symbol_list.h"
 #include "vantrel_lib.h"
 
 namespace vantrel {
@@ -40,8 +41,7 @@ class CVantrelPlugin : public comkit::ObjectRoot,
                        public IPersistStreamInit,
                        public ISpecifyPropertyPages,
                        public IContextMenu,
-                       private HiddenWindow::Handler,
-                       private PluginLink::Owner {
+                       private HiddenWindow::Handler {
  public:
   static constexpr auto Interfaces() {
     return comkit::InterfaceTable<CVantrelPlugin>()
@@ -58,7 +58,7 @@ class CVantrelPlugin : public comkit::ObjectRoot,
   static constexpr auto Properties() {
     return comkit::PropertyMap<CVantrelPlugin>()
         .Property(u"invert", DISPID_UNKNOWN, VT_BOOL, &CVantrelPlugin::invert_)
-        .Property(u"currencies", 1, VT_BSTR, &CVantrelPlugin::symbols_)
+        .Property(u"currencies", 1, VT_BSTR, &CVantrelPlugin::currencies_)
         .Page(CLSID_VantrelPropertyPage);
   }
 
@@ -102,12 +102,8 @@ class CVantrelPlugin : public comkit::ObjectRoot,
 
  private:
   BOOL OnHiddenWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-  void ReplaceSymbolString(std::u16string_view symbols) override;
-  void SetSymbolString(std::u16string_view symbols);
 
   // The panel's sequences (plugin_panel.cpp).
-  void LoadWatchList();
-  void ReplaceWatchList();
   HRESULT SetUpPanel();
   void RefreshItems();
   void UpdateTitle();
@@ -119,10 +115,12 @@ class CVantrelPlugin : public comkit::ObjectRoot,
   HRESULT ReadSettings(IStream* stream);
 
   ComPtr<IUnknown> site_;
-  BSTR symbols_ = nullptr;  // never null while the object lives
+  UniqueBstr currencies_;  // the symbol string; never null while the object lives
   VARIANT_BOOL invert_ = VARIANT_FALSE;
   BOOL dirty_ = FALSE;  // before the first InitNew or Load: clean
   std::unique_ptr<QuoteFetcher> fetcher_;
+  // The one way the symbol string and the watch list change; made with the fetcher.
+  std::optional<SymbolList> symbols_;
   std::unique_ptr<HiddenWindow> window_;
   comkit::InnerObject panelService_{sb::CLSID_PanelService};
   int titleIndex_ = 0;

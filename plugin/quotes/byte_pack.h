@@ -1,11 +1,15 @@
 // Packing the kept bytes of a vector to the front, for the parser's block-wise passes: 64 bytes
 // at a time with a compress instruction where the processor has one, 16 at a time with byte
 // shuffles otherwise. Internal to the parser.
+//
+// Every block-wise path is x86 only and sits behind VANTREL_BYTE_PACK_SIMD; elsewhere, or built
+// with VANTREL_PORTABLE_ONLY (the CMake option VANTREL_X86_PATHS off), the parser runs its
+// byte-by-byte paths alone.
 #pragma once
 
 #include <cstdint>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(VANTREL_PORTABLE_ONLY)
 #include <immintrin.h>
 #define VANTREL_BYTE_PACK_SIMD 1
 #endif

@@ -18,19 +18,19 @@ bool IsIndexSymbol(std::u16string_view symbol) {
   return EqualsIgnoreCase(tail, kIndexSuffix);
 }
 
-double* SlotField(QuoteEntry& entry, int slot) {
+double* SlotField(QuoteValues& values, int slot) {
   switch (slot) {
-    case kSlotPrice: return &entry.price;
-    case kSlotChange: return &entry.change;
-    case kSlotChangePercent: return &entry.changePercent;
-    case kSlotBid: return &entry.bid;
-    case kSlotAsk: return &entry.ask;
-    case kSlotOpen: return &entry.open;
-    case kSlotDayHigh: return &entry.dayHigh;
-    case kSlotDayLow: return &entry.dayLow;
-    case kSlotWeek52High: return &entry.week52High;
-    case kSlotWeek52Low: return &entry.week52Low;
-    case kSlotYearReturn: return &entry.yearReturn;
+    case kSlotPrice: return &values.price;
+    case kSlotChange: return &values.change;
+    case kSlotChangePercent: return &values.changePercent;
+    case kSlotBid: return &values.bid;
+    case kSlotAsk: return &values.ask;
+    case kSlotOpen: return &values.open;
+    case kSlotDayHigh: return &values.dayHigh;
+    case kSlotDayLow: return &values.dayLow;
+    case kSlotWeek52High: return &values.week52High;
+    case kSlotWeek52Low: return &values.week52Low;
+    case kSlotYearReturn: return &values.yearReturn;
     default: return nullptr;
   }
 }

@@ -37,12 +37,11 @@ static_assert(kIndexMissingSlots == 0xE58);
 constexpr ULONGLONG kRefreshNotScheduled = 0;
 constexpr ULONGLONG kRefreshAtNextPass = 1;
 
-struct QuoteEntry {
-  explicit QuoteEntry(std::u16string_view symbolText);
-
+// What one parse stores into an entry: the values, their not-available mask and the name. A
+// reader copies it whole in one hold of the list's lock (WatchList::Snapshot), so that it never
+// shows half of one parse and half of the next.
+struct QuoteValues {
   DWORD naMask = 0;
-  const std::u16string symbol;
-  ULONGLONG refreshDue = kRefreshNotScheduled;
   double price = 0.0;
   double change = 0.0;
   double changePercent = 0.0;
@@ -56,6 +55,14 @@ struct QuoteEntry {
   double yearReturn = 0.0;
   LONG volume = 0;
   std::u16string name;
+};
+
+// The symbol with its schedule and status around the values of its latest parse.
+struct QuoteEntry : QuoteValues {
+  explicit QuoteEntry(std::u16string_view symbolText);
+
+  const std::u16string symbol;
+  ULONGLONG refreshDue = kRefreshNotScheduled;
   const bool isIndex;
   bool removed = false;
 };
@@ -65,6 +72,6 @@ struct QuoteEntry {
 bool IsIndexSymbol(std::u16string_view symbol);
 
 // The double field of a value slot; null for kSlotVolume, which is an integer.
-double* SlotField(QuoteEntry& entry, int slot);
+double* SlotField(QuoteValues& values, int slot);
 
 }  // namespace vantrel

@@ -9,29 +9,11 @@
 
 namespace vantrel {
 
-namespace {
-
-// Closes an Internet or connection handle at the end of a pass, whatever way the pass ends.
-class PassHandle {
- public:
-  explicit PassHandle(HINTERNET handle) : handle_(handle) {}
-  ~PassHandle() {
-    if (handle_ != nullptr) InternetCloseHandle(handle_);
-  }
-  PassHandle(const PassHandle&) = delete;
-  PassHandle& operator=(const PassHandle&) = delete;
-  HINTERNET get() const { return handle_; }
-
- private:
-  HINTERNET handle_;
-};
-
-}  // namespace
-
 QuoteFetcher::QuoteFetcher(DWORD passIntervalMs, PassObserver onPassEnd)
     : passIntervalMs_(passIntervalMs), onPassEnd_(std::move(onPassEnd)) {
-  wakeEvent_.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  workerThread_.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &QuoteFetcher::WorkerMain, this, 0, nullptr)));
+  // A new fetcher is a stopped one with nothing listed: starting it makes the wake event and the
+  // worker as every later Start does.
+  Start();
 }
 
 QuoteFetcher::~QuoteFetcher() {
@@ -84,15 +66,15 @@ void QuoteFetcher::RunPass(ULONGLONG nextDue) {
 }
 
 bool QuoteFetcher::Pass(ULONGLONG nextDue) {
-  const PassHandle internet(InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-  if (internet.get() == nullptr) {
+  const UniqueHinternet internet(InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+  if (!internet) {
     OutputDebugStringA("InternetOpenA failed\n");
     return false;
   }
   const QuoteSite& site = GetQuoteSite();
-  const PassHandle connection(InternetConnectA(internet.get(), site.host.c_str(), site.port, nullptr, nullptr,
-                                               INTERNET_SERVICE_HTTP, 0, 0));
-  if (connection.get() == nullptr) {
+  const UniqueHinternet connection(InternetConnectA(internet.get(), site.host.c_str(), site.port, nullptr, nullptr,
+                                                    INTERNET_SERVICE_HTTP, 0, 0));
+  if (!connection) {
     connected_ = false;
     OutputDebugStringA("InternetConnectA failed\n");
     return true;

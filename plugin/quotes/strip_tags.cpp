@@ -29,6 +29,8 @@ void StripTagsScalar(const char* read, const char* end, char*& write, bool& inTa
   }
 }
 
+#ifdef VANTREL_BYTE_PACK_SIMD
+
 // Bit i set when byte i of the block is kept.
 inline std::uint64_t KeptBytes(std::uint64_t opens, std::uint64_t closes, bool& inTag) {
   const std::uint64_t notClose = ~closes;
@@ -39,8 +41,6 @@ inline std::uint64_t KeptBytes(std::uint64_t opens, std::uint64_t closes, bool& 
   const std::uint64_t dropped = (sum ^ notClose) | opens;
   return ~dropped;
 }
-
-#ifdef VANTREL_BYTE_PACK_SIMD
 
 __attribute__((target("ssse3"))) inline std::uint64_t Matches(const __m128i (&v)[4], __m128i bracket) {
   std::uint64_t mask = 0;
@@ -74,8 +74,6 @@ __attribute__((target("ssse3"))) const char* StripTagsBlocks(const char* read, c
   return read;
 }
 
-#endif
-
 // With a compress instruction the kept bytes of a block go out in one store; it is 64 bytes
 // wide, and ends inside the block just read, since the write position never passes it.
 __attribute__((target("avx512f,avx512bw,avx512vbmi2"))) const char* StripTagsCompress(const char* read,
@@ -94,6 +92,8 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi2"))) const char* StripTagsCom
   write = out;
   return read;
 }
+
+#endif
 
 }  // namespace
 

@@ -84,6 +84,11 @@ int WatchList::GetName(std::u16string_view symbol, std::u16string& name) {
   return 0;
 }
 
+QuoteValues WatchList::Snapshot(const QuoteEntry& entry) {
+  CriticalSectionLock hold(lock_);
+  return entry;  // the values part, copied while the lock is held
+}
+
 void WatchList::JoinVisibleSymbols(std::u16string& symbols) {
   symbols.clear();
   CriticalSectionLock hold(lock_);

@@ -41,12 +41,16 @@ class WatchList {
   void MarkRemoved(std::u16string_view symbol);
   // Copies the entry's name into `name`; leaves it untouched when nothing matches. Returns 0.
   int GetName(std::u16string_view symbol, std::u16string& name);
+  // The values of the entry's latest parse, copied in one hold of the lock; `entry` is one of
+  // this list's.
+  QuoteValues Snapshot(const QuoteEntry& entry);
   // The visible symbols in list order, joined with ",".
   void JoinVisibleSymbols(std::u16string& symbols);
   // Destroys every entry. Only while no other thread walks the list.
   void Clear();
 
-  // Guards every entry's values, naMask, name, refreshDue and removed flag.
+  // Guards every entry's values, naMask, name, refreshDue and removed flag. The fetcher's worker
+  // and its parser hold it to write; readers on the user-interface thread use Snapshot.
   CRITICAL_SECTION& Lock() { return lock_; }
 
   // Forward walk in insertion order; safe while Add runs on another thread.

@@ -60,8 +60,8 @@ class ItemLinesTest : public ItemTest, public ::testing::WithParamInterface<Line
 
 TEST_P(ItemLinesTest, LinesWhileConnected) {
   const LinesCase& c = GetParam();
-  Plugin plugin = Showing(u"IBM:US");
-  SetQuote(plugin, u"IBM:US", c.price, c.change, c.percent, u"Intl Business Machines", c.naMask);
+  Plugin plugin = Showing(u"NRVL:US");
+  SetQuote(plugin, u"NRVL:US", c.price, c.change, c.percent, u"Northvale Technologies Inc", c.naMask);
   Calls().calls.clear();
   Tick(plugin, 1);
   const auto rows = Rows();
@@ -73,22 +73,22 @@ TEST_P(ItemLinesTest, LinesWhileConnected) {
 INSTANTIATE_TEST_SUITE_P(
     Quotes, ItemLinesTest,
     ::testing::Values(
-        LinesCase{"quoted", 84.12, 0.35, 0.42, 0, "IBM:US - Intl Business Machines", "84.12   +0.35(+0.42%)"},
-        LinesCase{"falling", 84.12, -0.35, -0.42, 0, "IBM:US - Intl Business Machines", "84.12   -0.35(-0.42%)"},
-        LinesCase{"notAvailable", 84.12, 0.35, 0.42, 0x006, "IBM:US - Intl Business Machines", "84.12   N.A.(N.A.)"},
-        LinesCase{"noPriceYet", 0, 0, 0, 0, "IBM:US retrieving data...", "0.00   +0.00(+0.00%)"}),
+        LinesCase{"quoted", 84.12, 0.35, 0.42, 0, "NRVL:US - Northvale Technologies Inc", "84.12   +0.35(+0.42%)"},
+        LinesCase{"falling", 84.12, -0.35, -0.42, 0, "NRVL:US - Northvale Technologies Inc", "84.12   -0.35(-0.42%)"},
+        LinesCase{"notAvailable", 84.12, 0.35, 0.42, 0x006, "NRVL:US - Northvale Technologies Inc", "84.12   N.A.(N.A.)"},
+        LinesCase{"noPriceYet", 0, 0, 0, 0, "NRVL:US retrieving data...", "0.00   +0.00(+0.00%)"}),
     [](const auto& test) { return std::string(test.param.what); });
 
 TEST_F(ItemTest, PopulatesInTheHostsOrderWithSiteTimeStyleAndMode) {
-  Plugin plugin = Showing(u"IBM:US");
-  SetQuote(plugin, u"IBM:US", 84.12, 0.35, 0.42, u"Intl Business Machines");
+  Plugin plugin = Showing(u"NRVL:US");
+  SetQuote(plugin, u"NRVL:US", 84.12, 0.35, 0.42, u"Northvale Technologies Inc");
   Calls().calls.clear();
   const DATE before = static_cast<DATE>(std::time(nullptr) / 1) / 86400.0 + 25569.0;
   Tick(plugin, 1);
   const std::string site = getenv("VANTREL_QUOTE_SITE");
   EXPECT_EQ(Calls().calls,
-            (std::vector<std::string>{"ClearItems()", "PutTitleLine(IBM:US - Intl Business Machines)",
-                                      "PutLongName(Intl Business Machines)", "PutOrigin(" + site + ")", "PutTime",
+            (std::vector<std::string>{"ClearItems()", "PutTitleLine(NRVL:US - Northvale Technologies Inc)",
+                                      "PutLongName(Northvale Technologies Inc)", "PutOrigin(" + site + ")", "PutTime",
                                       "PutValueLine(84.12   +0.35(+0.42%))", "PutStyle(8)", "PutMode(0)",
                                       "InsertItem(9)"}));
   EXPECT_NEAR(Rows()[0].item->time, before, 2.0 / 86400);
@@ -117,12 +117,13 @@ class DrawTest : public ItemTest, public ::testing::WithParamInterface<DrawCase>
 
 TEST_P(DrawTest, ColumnsByRowWidth) {
   const DrawCase& c = GetParam();
-  Plugin plugin = Showing(u"IBM:US");
-  SetQuote(plugin, u"IBM:US", 84.12, c.change);
+  Plugin plugin = Showing(u"NRVL:US");
+  SetQuote(plugin, u"NRVL:US", 84.12, c.change);
   Tick(plugin, 1);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, 220, 20);
-  HGDIOBJ old = SelectObject(dc, bitmap);
+  const vantrel::UniqueDc owned(CreateCompatibleDC(nullptr));
+  HDC dc = owned.get();
+  const vantrel::UniqueGdi<HBITMAP> bitmap(CreateCompatibleBitmap(dc, 220, 20));
+  const vantrel::ObjectSelection selected(dc, bitmap.get());
   SetTextColor(dc, RGB(1, 2, 3));
   auto log = vantrel::gdi::EnableDrawLog(dc);
   RECT row{0, 0, c.right, 20};
@@ -143,9 +144,7 @@ TEST_P(DrawTest, ColumnsByRowWidth) {
   EXPECT_EQ(calls.back().flags, c.lastFlags);
   EXPECT_EQ(calls.back().textColor, c.lastColour);
   EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3)) << "the previous colour is back";
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  EXPECT_EQ(GetBkMode(dc), OPAQUE) << "the host's context is as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,27 +152,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DrawCase{"wide",
                                200,
                                -0.35,
-                               {{"IBM:US", {0, 0, 50, 0}}, {"84.12", {50, 0, 110, 0}}, {"-0.35", {110, 0, 181, 0}}},
+                               {{"NRVL:US", {0, 0, 50, 0}}, {"84.12", {50, 0, 110, 0}}, {"-0.35", {110, 0, 181, 0}}},
                                DT_END_ELLIPSIS | DT_RIGHT,
                                RGB(155, 0, 0)},
                       DrawCase{"wideUnchanged",
                                200,
                                0.0,
-                               {{"IBM:US", {0, 0, 50, 0}}, {"84.12", {50, 0, 110, 0}}, {"+0.00", {110, 0, 181, 0}}},
+                               {{"NRVL:US", {0, 0, 50, 0}}, {"84.12", {50, 0, 110, 0}}, {"+0.00", {110, 0, 181, 0}}},
                                DT_END_ELLIPSIS | DT_RIGHT,
                                RGB(0, 128, 0)},
                       DrawCase{"middle",
                                100,
                                1.0,
-                               {{"IBM:US", {0, 0, 50, 0}}, {"84.12", {50, 0, 91, 0}}},
+                               {{"NRVL:US", {0, 0, 50, 0}}, {"84.12", {50, 0, 91, 0}}},
                                DT_END_ELLIPSIS | DT_RIGHT,
                                RGB(1, 2, 3)},
-                      DrawCase{"narrow", 60, 1.0, {{"IBM:US", {0, 0, 61, 0}}}, DT_END_ELLIPSIS, RGB(1, 2, 3)}),
+                      DrawCase{"narrow", 60, 1.0, {{"NRVL:US", {0, 0, 61, 0}}}, DT_END_ELLIPSIS, RGB(1, 2, 3)}),
     [](const auto& test) { return std::string(test.param.what); });
 
 TEST_F(ItemTest, NoPriceYetDrawsTheStatusOverTheWholeRow) {
   Plugin plugin = Showing(u"IBM:US");
-  HDC dc = CreateCompatibleDC(nullptr);
+  const vantrel::UniqueDc owned(CreateCompatibleDC(nullptr));
+  HDC dc = owned.get();
   auto log = vantrel::gdi::EnableDrawLog(dc);
   RECT row{5, 3, 200, 23};
   ASSERT_EQ(Rows()[0].handler->DrawItem(0, dc, &row), S_OK);
@@ -183,7 +183,7 @@ TEST_F(ItemTest, NoPriceYetDrawsTheStatusOverTheWholeRow) {
   EXPECT_EQ(calls[0].rect.left, 5);
   EXPECT_EQ(calls[0].rect.right, 200);
   EXPECT_EQ(calls[0].flags, DT_END_ELLIPSIS);
-  DeleteDC(dc);
+  EXPECT_EQ(GetBkMode(dc), OPAQUE) << "the early way out restores the context too";
 }
 
 TEST_F(ItemTest, OpenItemOpensTheQuotePageOnTheQuoteSite) {
@@ -198,13 +198,13 @@ TEST_F(ItemTest, OpenItemOpensTheQuotePageOnTheQuoteSite) {
 }
 
 TEST_F(ItemTest, ItemActionThreeShowsTheNoticeThenOpensThePage) {
-  Plugin plugin = Showing(u"SPX:IND");
-  SetQuote(plugin, u"SPX:IND", 5000, 1, 0.02, u"S&P 500 Index");
+  Plugin plugin = Showing(u"NVC500:IND");
+  SetQuote(plugin, u"NVC500:IND", 5000, 1, 0.02, u"Northvale Composite 500 Index");
   Tick(plugin, 1);
   EXPECT_EQ(Rows()[0].handler->ItemAction(3), E_NOTIMPL);
-  EXPECT_EQ(boxes_, (std::vector<std::string>{"Not interesting: SPX:IND - S&P 500 Index||0"}));
+  EXPECT_EQ(boxes_, (std::vector<std::string>{"Not interesting: NVC500:IND - Northvale Composite 500 Index||0"}));
   ASSERT_EQ(opened_.size(), 1u);
-  EXPECT_NE(opened_[0].find("/apps/quote?ticker=SPX:IND"), std::string::npos);
+  EXPECT_NE(opened_[0].find("/apps/quote?ticker=NVC500:IND"), std::string::npos);
   EXPECT_EQ(Rows()[0].handler->ItemAction(0), E_NOTIMPL);
   EXPECT_EQ(boxes_.size(), 1u);
 }
@@ -212,10 +212,7 @@ TEST_F(ItemTest, ItemActionThreeShowsTheNoticeThenOpensThePage) {
 TEST_F(ItemTest, RemoveItemShortensTheListAndTheNextRefreshDropsTheRow) {
   Plugin plugin = Showing(u"A:US,B:US,C:US");
   EXPECT_EQ(Rows()[1].handler->RemoveItem(0), E_NOTIMPL);
-  BSTR value = nullptr;
-  plugin->get_Currencies(&value);
-  EXPECT_EQ(vantrel::BstrView(value), u"A:US,C:US");
-  SysFreeString(value);
+  EXPECT_EQ(Currencies(plugin), u"A:US,C:US");
   bool removed = false;
   for (auto& entry : plugin->Fetcher().List()) removed |= entry.symbol == u"B:US" && entry.removed;
   EXPECT_TRUE(removed) << "B stays in the list, marked removed";
@@ -233,20 +230,18 @@ TEST_F(ItemTest, RowsOutlivingTheirPluginOrTheirListAnswerAsRowsWithoutAnEntry) 
     stale = Rows()[0].handler;
     vantrel::UniqueBstr other(std::u16string_view(u"B:US"));
     plugin->put_Currencies(other.get());  // clears the list the first row pointed into
-    HDC dc = CreateCompatibleDC(nullptr);
+    const vantrel::UniqueDc dc(CreateCompatibleDC(nullptr));
     RECT row{0, 0, 200, 20};
-    EXPECT_EQ(stale->DrawItem(0, dc, &row), E_NOTIMPL);
+    EXPECT_EQ(stale->DrawItem(0, dc.get(), &row), E_NOTIMPL);
     EXPECT_EQ(stale->OpenItem(), E_NOTIMPL);
-    DeleteDC(dc);
     kept = Rows()[0].handler;
   }
-  HDC dc = CreateCompatibleDC(nullptr);
+  const vantrel::UniqueDc dc(CreateCompatibleDC(nullptr));
   RECT row{0, 0, 200, 20};
-  EXPECT_EQ(kept->DrawItem(0, dc, &row), E_NOTIMPL);
+  EXPECT_EQ(kept->DrawItem(0, dc.get(), &row), E_NOTIMPL);
   EXPECT_EQ(kept->OpenItem(), E_NOTIMPL);
   EXPECT_EQ(kept->RemoveItem(0), E_NOTIMPL);
   EXPECT_EQ(kept->ItemAction(1), E_NOTIMPL);
-  DeleteDC(dc);
   EXPECT_TRUE(opened_.empty());
 }
 

@@ -12,8 +12,8 @@
 #include "platform/registry/registry.h"
 #include "plugin/panel/ole_interfaces.h"
 #include "plugin/panel/quote_text.h"
-#include "plugin/quotes/quote_entry.h"
 #include "plugin/quotes/quote_page_parser.h"
+#include "plugin/quotes/watch_list.h"
 #include "tests/panel/fake_host.h"
 #include "tests/quotesite/quotesite_process.h"
 #include "tests/quotesite/raw_http.h"
@@ -48,12 +48,11 @@ bool LibraryLoaded() {
 }
 
 void WriteDefault(const std::u16string& key, const std::u16string& value) {
-  HKEY k = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+  vantrel::UniqueHkey k;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, k.put(), nullptr),
             ERROR_SUCCESS);
-  RegSetValueExW(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+  RegSetValueExW(k.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                  static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
-  RegCloseKey(k);
 }
 
 class LibraryTest : public ::testing::Test {
@@ -81,15 +80,13 @@ class LibraryTest : public ::testing::Test {
 };
 
 // What the site serves for a symbol, parsed as the fetcher parses it.
-vantrel::panel::QuoteValues Served(const std::u16string& symbol) {
-  vantrel::QuoteEntry entry(symbol);
-  CRITICAL_SECTION lock;
-  InitializeCriticalSection(&lock);
-  vantrel::QuotePageParser parser(lock);
+vantrel::QuoteValues Served(const std::u16string& symbol) {
+  vantrel::WatchList list;
+  list.Add(symbol);
+  vantrel::QuotePageParser parser(list.Lock());
   auto page = quotesite::testing::HttpGet(SiteEnvironment::Port(), "/apps/quote?ticker=" + vantrel::WideToUtf8(symbol));
-  parser.ParsePage(entry, page.body.data());
-  DeleteCriticalSection(&lock);
-  return {entry.name, entry.price, entry.change, entry.changePercent, entry.naMask};
+  parser.ParsePage(*list.begin(), page.body.data());
+  return list.Snapshot(*list.begin());
 }
 
 TEST_F(LibraryTest, RowsCarryTheNamesAndValuesTheSiteServed) {

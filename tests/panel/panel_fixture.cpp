@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/com/bstr.h"
 #include "platform/com/com.h"
 #include "platform/user/user.h"
 #include "plugin/quotes/quote_fetcher.h"
@@ -120,6 +121,12 @@ void PanelTest::SetQuote(const Plugin& plugin, std::u16string_view symbol, doubl
   entry->changePercent = percent;
   entry->name = std::move(name);
   entry->naMask = naMask;
+}
+
+std::u16string PanelTest::Currencies(const Plugin& plugin) {
+  vantrel::UniqueBstr value;
+  EXPECT_EQ(plugin->get_Currencies(value.put()), S_OK);
+  return std::u16string(value.view());
 }
 
 std::vector<Row> PanelTest::Rows() {

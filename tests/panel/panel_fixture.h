@@ -49,6 +49,8 @@ class PanelTest : public ::testing::Test {
   static void SetQuote(const Plugin& plugin, std::u16string_view symbol, double price, double change,
                        double percent = 0.0, std::u16string name = u"", DWORD naMask = 0);
   static std::vector<Row> Rows();
+  // The Currencies value, as the options page reads it.
+  static std::u16string Currencies(const Plugin& plugin);
 
   std::optional<vantrel::DebugOutputCapture> debug_;
 

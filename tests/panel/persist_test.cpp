@@ -8,13 +8,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::u16string Currencies(const Plugin& plugin) {
-  BSTR value = nullptr;
-  EXPECT_EQ(plugin->get_Currencies(&value), S_OK);
-  vantrel::UniqueBstr owned(value);
-  return std::u16string(vantrel::BstrView(owned.get()));
-}
-
 class PersistTest : public PanelTest {};
 
 TEST_F(PersistTest, SaveAfterInitNewWritesTwelveBytes) {
@@ -89,7 +82,7 @@ TEST_P(DamagedStreamTest, FailsWithAnEmptyListAndStillSetsUpThePanel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, DamagedStreamTest,
-    ::testing::Values(DamagedCase{"version1809", SettingsBytes(1809, 0, u"IBM:US"), E_FAIL},
+    ::testing::Values(DamagedCase{"version1809", SettingsBytes(1809, 0, u"NRVL:US"), E_FAIL},
                       DamagedCase{"empty", {}, E_FAIL},
                       DamagedCase{"shortHeader", {0x10, 0x07, 0, 0, 0}, E_FAIL},
                       DamagedCase{"oddLength", WithLength(3, {'A', 0, 0}), E_FAIL},

@@ -1,6 +1,7 @@
 // The plug-in object towards the host: set-up, Currencies, title rotation, the context menu,
 // notifications, site and interfaces.
 #include "platform/com/bstr.h"
+#include "platform/com/variant.h"
 #include "platform/res/resources.h"
 #include "platform/user/user.h"
 #include "plugin/quotes/quote_fetcher.h"
@@ -49,11 +50,10 @@ TEST_F(PluginTest, NullCurrenciesEmptiesTheListAndThePanel) {
   Watch(plugin, u"A:US,B:US");
   EXPECT_EQ(Rows().size(), 2u);
   ASSERT_EQ(plugin->put_Currencies(nullptr), S_OK);
-  BSTR value = nullptr;
-  plugin->get_Currencies(&value);
-  EXPECT_NE(value, nullptr);
-  EXPECT_EQ(SysStringLen(value), 0u);
-  SysFreeString(value);
+  vantrel::UniqueBstr value;
+  plugin->get_Currencies(value.put());
+  EXPECT_NE(value.get(), nullptr);
+  EXPECT_EQ(SysStringLen(value.get()), 0u);
   EXPECT_TRUE(Rows().empty());
   EXPECT_EQ(plugin->get_Currencies(nullptr), E_POINTER);
 }
@@ -151,11 +151,11 @@ TEST_F(PluginTest, NotifyCommandLeavesOnlyCommandOneToTheHost) {
 
 TEST_F(PluginTest, ASymbolListedTwiceIsWatchedOnceAndShownTwice) {
   Plugin plugin = MakePlugin();
-  ComPtr<IStream> stream = StreamOf(SettingsBytes(1808, 0, u"IBM:US,IBM:US"));
+  ComPtr<IStream> stream = StreamOf(SettingsBytes(1808, 0, u"NRVL:US,NRVL:US"));
   ASSERT_EQ(plugin->Load(stream.Get()), S_OK);
   Pump();
   int entries = 0;
-  for (auto& entry : plugin->Fetcher().List()) entries += entry.symbol == u"IBM:US" ? 1 : 0;
+  for (auto& entry : plugin->Fetcher().List()) entries += entry.symbol == u"NRVL:US" ? 1 : 0;
   EXPECT_EQ(entries, 1);
   Tick(plugin, 1);
   EXPECT_EQ(Rows().size(), 2u);
@@ -200,19 +200,17 @@ TEST_F(PluginTest, CurrenciesByNameThroughTheTypeLibrary) {
   DISPID id = 0;
   ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, const_cast<LPOLESTR*>(&name), 1, 0, &id), S_OK);
   EXPECT_EQ(id, 1);
-  VARIANT argument{};
-  argument.vt = VT_BSTR;
-  argument.bstrVal = SysAllocString(u"X:US");
+  vantrel::UniqueVariant argument;
+  argument->vt = VT_BSTR;
+  argument->bstrVal = vantrel::UniqueBstr(std::u16string_view(u"X:US")).release();
   DISPID named = DISPID_PROPERTYPUT;
-  DISPPARAMS put{&argument, &named, 1, 1};
+  DISPPARAMS put{argument.get(), &named, 1, 1};
   EXPECT_EQ(dispatch->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr), S_OK);
-  VariantClear(&argument);
-  VARIANT result{};
+  vantrel::UniqueVariant result;
   DISPPARAMS none{};
-  EXPECT_EQ(dispatch->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
-  EXPECT_EQ(result.vt, VT_BSTR);
-  EXPECT_EQ(vantrel::BstrView(result.bstrVal), u"X:US");
-  VariantClear(&result);
+  EXPECT_EQ(dispatch->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, result.get(), nullptr, nullptr), S_OK);
+  EXPECT_EQ(result->vt, VT_BSTR);
+  EXPECT_EQ(vantrel::BstrView(result->bstrVal), u"X:US");
 }
 
 }  // namespace

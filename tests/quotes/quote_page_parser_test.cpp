@@ -34,7 +34,7 @@ class ParserFixture : public ::testing::Test {
 
 constexpr const char* kStockPage =
     "<html><head><title>quote</title><script>var a = 1;</script></head><body>\n"
-    "<div class=\"sym\">IBM:US</div>\n\n  <h1>Widget   Corp - Class A</h1>\n"
+    "<div class=\"sym\">NRVL:US</div>\n\n  <h1>Widget   Corp - Class A</h1>\n"
     "<table><tr><td>Price</td><td>101.25</td></tr>"
     "<tr><td>Change</td><td>+1.50</td></tr>"
     "<tr><td>% Change</td><td>+1.50%</td></tr>"
@@ -46,7 +46,7 @@ constexpr const char* kStockPage =
     "<p>Data as of 2026 12 18, 16:00. Copyright 1999-2026.</p></body></html>\n";
 
 TEST_F(ParserFixture, StockPageFillsEverySlotAndTheName) {
-  QuoteEntry& e = Entry(u"IBM:US");
+  QuoteEntry& e = Entry(u"NRVL:US");
   ASSERT_TRUE(Parse(e, kStockPage));
   EXPECT_EQ(e.naMask, 0u);
   EXPECT_EQ(e.name, u"Widget Corp -Class A");
@@ -68,7 +68,7 @@ TEST_F(ParserFixture, StockPageFillsEverySlotAndTheName) {
 }
 
 TEST_F(ParserFixture, NullPageChangesNothing) {
-  QuoteEntry& e = Entry(u"IBM:US");
+  QuoteEntry& e = Entry(u"NRVL:US");
   e.price = 3.0;
   EXPECT_FALSE(parser_.ParsePage(e, nullptr));
   EXPECT_EQ(e.price, 3.0);
@@ -78,7 +78,7 @@ TEST_F(ParserFixture, NullPageChangesNothing) {
 TEST_F(ParserFixture, PagesWithoutLabelsSetEveryBitAndKeepValues) {
   for (const char* page : {"", "<html></html>", "no quote for this symbol\n"}) {
     SCOPED_TRACE(page);
-    QuoteEntry& e = Entry(u"IBM:US");
+    QuoteEntry& e = Entry(u"NRVL:US");
     e.price = 9.0;
     e.volume = 5;
     ASSERT_TRUE(Parse(e, page));
@@ -129,7 +129,7 @@ TEST_F(ParserFixture, VolumeDropsSeparatorsAndSaturates) {
   for (const Case& c : {Case{"1,234,567", 1234567}, Case{"N.A.", 77}, Case{"99,999,999,999", 2147483647},
                         Case{"-99,999,999,999", -2147483647 - 1}, Case{"2,147,483,647", 2147483647}}) {
     SCOPED_TRACE(c.text);
-    QuoteEntry& e = Entry(u"V:US");
+    QuoteEntry& e = Entry(u"KORB:LN");
     e.volume = 77;
     ASSERT_TRUE(Parse(e, std::string("Open 1 Volume ") + c.text + " High 2"));
     EXPECT_EQ(e.volume, c.volume);
@@ -177,9 +177,9 @@ TEST_F(ParserFixture, LabelFoundNoEarlierThanTheNextOneIsNotAvailable) {
 }
 
 TEST_F(ParserFixture, IndexPageUsesSixLabelsAndClearsTheStockBits) {
-  QuoteEntry& e = Entry(u"SPX:IND");
+  QuoteEntry& e = Entry(u"NVC500:IND");
   EXPECT_EQ(e.naMask, 0xE58u);
-  ASSERT_TRUE(Parse(e, "SPX:IND\nAll Shares Index\nValue 4,512.30 Change -12.10 % Change -0.27% "
+  ASSERT_TRUE(Parse(e, "NVC500:IND\nAll Shares Index\nValue 4,512.30 Change -12.10 % Change -0.27% "
                        "Bid 1 Ask 2 Volume 3 High 4,530.00 Low 4,490.5 Open 4,520.25 52-Week 9 52-Week 8\n"));
   EXPECT_EQ(e.naMask, 0u);
   EXPECT_EQ(slots_.size(), 6u);
@@ -204,11 +204,11 @@ TEST_F(ParserFixture, NameIsFoundOnceAfterTheSymbolLine) {
 }
 
 TEST_F(ParserFixture, NameKeyNeedsALineFeedRightAfterTheSymbol) {
-  QuoteEntry& crlf = Entry(u"IBM:US");
-  ASSERT_TRUE(Parse(crlf, "IBM:US\r\nWidget Corp\r\nPrice 1"));
+  QuoteEntry& crlf = Entry(u"NRVL:US");
+  ASSERT_TRUE(Parse(crlf, "NRVL:US\r\nWidget Corp\r\nPrice 1"));
   EXPECT_EQ(crlf.name, u"");
-  QuoteEntry& lower = Entry(u"ibm:us");
-  ASSERT_TRUE(Parse(lower, "IBM:US\nWidget Corp\n"));  // the key is case-sensitive
+  QuoteEntry& lower = Entry(u"nrvl:us");
+  ASSERT_TRUE(Parse(lower, "NRVL:US\nWidget Corp\n"));  // the key is case-sensitive
   EXPECT_EQ(lower.name, u"");
   QuoteEntry& tail = Entry(u"END:US");
   ASSERT_TRUE(Parse(tail, "END:US\n \n  "));  // nothing after the blanks

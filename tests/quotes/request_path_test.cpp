@@ -11,8 +11,8 @@ TEST(QuoteRequestPath, EscapesWhatCouldBreakTheRequestLine) {
     std::string path;
   };
   for (const Case& c : {
-           Case{u"IBM:US", "/apps/quote?ticker=IBM:US"},
-           Case{u"BRK.B:US", "/apps/quote?ticker=BRK.B:US"},
+           Case{u"NRVL:US", "/apps/quote?ticker=NRVL:US"},
+           Case{u"NRVL.B:US", "/apps/quote?ticker=NRVL.B:US"},
            Case{u"a-b_c~d", "/apps/quote?ticker=a-b_c~d"},
            Case{u"A\r\nHost: x:US", "/apps/quote?ticker=A%0D%0AHost:%20x:US"},
            Case{u"A B&C=D+E#F%G?H", "/apps/quote?ticker=A%20B%26C=D%2BE%23F%25G%3FH"},

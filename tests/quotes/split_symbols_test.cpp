@@ -19,11 +19,11 @@ TEST_P(SplitSymbolsTest, YieldsTheSymbolsInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SplitSymbolsTest,
-                         ::testing::Values(SplitCase{u"", {}}, SplitCase{u"IBM:US", {u"IBM:US"}},
+                         ::testing::Values(SplitCase{u"", {}}, SplitCase{u"NRVL:US", {u"NRVL:US"}},
                                            SplitCase{u"IBM:US,SPX:IND,", {u"IBM:US", u"SPX:IND"}},
                                            SplitCase{u"A,,B", {u"A", u",B"}},
-                                           SplitCase{u",IBM:US,X", {u",IBM:US,X"}},
-                                           SplitCase{u" ibm:us , x", {u" ibm:us ", u" x"}},
+                                           SplitCase{u",NRVL:US,X", {u",NRVL:US,X"}},
+                                           SplitCase{u" nrvl:us , x", {u" nrvl:us ", u" x"}},
                                            SplitCase{u",", {u","}}, SplitCase{u"A,", {u"A"}}));
 
 TEST(SplitSymbols, AppendsWithoutClearing) {

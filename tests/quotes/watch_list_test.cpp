@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace vantrel {
@@ -17,10 +18,10 @@ std::vector<std::u16string> Symbols(const WatchList& list) {
 TEST(WatchList, AddKeepsOrderAndRefusesExactDuplicatesOnly) {
   WatchList list;
   list.Add(u"IBM:US");
-  list.Add(u"SPX:IND");
+  list.Add(u"NVC500:IND");
   list.Add(u"IBM:US");
   list.Add(u"ibm:us");
-  EXPECT_EQ(Symbols(list), (std::vector<std::u16string>{u"IBM:US", u"SPX:IND", u"ibm:us"}));
+  EXPECT_EQ(Symbols(list), (std::vector<std::u16string>{u"IBM:US", u"NVC500:IND", u"ibm:us"}));
 }
 
 TEST(WatchList, LookupsByEitherCaseFindTheFirstEntry) {
@@ -48,7 +49,7 @@ TEST(WatchList, LookupsByEitherCaseFindTheFirstEntry) {
 
 TEST(WatchList, UnknownSymbolsChangeNothing) {
   WatchList list;
-  list.Add(u"IBM:US");
+  list.Add(u"NRVL:US");
   EXPECT_EQ(list.GetPrice(u"XYZ:US"), 0.0);
   EXPECT_EQ(list.GetChange(u"XYZ:US"), 0.0);
   QuoteEntry* found = nullptr;
@@ -65,26 +66,26 @@ TEST(WatchList, UnknownSymbolsChangeNothing) {
 
 TEST(WatchList, RemovedEntriesAreHiddenButKeepTheirValues) {
   WatchList list;
-  list.Add(u"IBM:US");
-  list.Add(u"ibm:us");
-  list.Add(u"SPX:IND");
+  list.Add(u"NRVL:US");
+  list.Add(u"nrvl:us");
+  list.Add(u"NVC500:IND");
   list.begin()->price = 7.0;
-  list.MarkRemoved(u"IBM:US");
+  list.MarkRemoved(u"NRVL:US");
 
   // FindVisible skips the removed first entry and finds the next match.
   QuoteEntry* found = nullptr;
-  ASSERT_EQ(list.FindVisible(u"IBM:US", found), 0);
-  EXPECT_EQ(found->symbol, u"ibm:us");
-  EXPECT_EQ(list.GetPrice(u"IBM:US"), 7.0);
+  ASSERT_EQ(list.FindVisible(u"NRVL:US", found), 0);
+  EXPECT_EQ(found->symbol, u"nrvl:us");
+  EXPECT_EQ(list.GetPrice(u"NRVL:US"), 7.0);
 
   std::u16string joined = u"stale";
   list.JoinVisibleSymbols(joined);
-  EXPECT_EQ(joined, u"ibm:us,SPX:IND");
+  EXPECT_EQ(joined, u"nrvl:us,NVC500:IND");
 
   // MarkRemoved hits the first match whether removed already or not.
-  list.MarkRemoved(u"ibm:us");
-  ASSERT_EQ(list.FindVisible(u"ibm:us", found), 0);
-  EXPECT_EQ(found->symbol, u"ibm:us");
+  list.MarkRemoved(u"nrvl:us");
+  ASSERT_EQ(list.FindVisible(u"nrvl:us", found), 0);
+  EXPECT_EQ(found->symbol, u"nrvl:us");
 }
 
 TEST(WatchList, JoinVisibleSymbolsIsEmptyWithoutVisibleEntries) {
@@ -113,10 +114,10 @@ TEST_P(IndexDetection, ReadsTheLastFourCharactersInAnyCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IndexDetection,
-                         ::testing::Values(IndexCase{u"SPX:IND", true}, IndexCase{u"SPX:ind", true},
+                         ::testing::Values(IndexCase{u"NVC500:IND", true}, IndexCase{u"SPX:ind", true},
                                            IndexCase{u":IND", true}, IndexCase{u"IND", false},
-                                           IndexCase{u"SPX:INDX", false}, IndexCase{u"SPXIND", false},
-                                           IndexCase{u"", false}, IndexCase{u"IBM:US", false}));
+                                           IndexCase{u"NVC500:INDX", false}, IndexCase{u"NVC500IND", false},
+                                           IndexCase{u"", false}, IndexCase{u"NRVL:US", false}));
 
 TEST(WatchList, ClearEmptiesTheList) {
   WatchList list;
@@ -165,6 +166,40 @@ TEST(WatchListThreads, WalkWhileAnotherThreadAdds) {
   QuoteEntry* again = nullptr;
   ASSERT_EQ(list.FindVisible(u"S0:US", again), 0);
   EXPECT_EQ(again, first);
+}
+
+// The worker stores each parse under the lock while a row reads: every snapshot holds the values
+// of one parse, never half of one and half of the next.
+TEST(WatchListThreads, SnapshotsNeverMixTwoParses) {
+  WatchList list;
+  list.Add(u"NRVL:US");
+  QuoteEntry& entry = *list.begin();
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (int parse = 1; !done.load(); ++parse) {
+      const std::string text = std::to_string(parse);
+      CriticalSectionLock hold(list.Lock());
+      entry.price = parse;
+      entry.change = parse;
+      entry.yearReturn = parse;
+      entry.volume = parse;
+      entry.naMask = static_cast<DWORD>(parse);
+      entry.name.assign(text.begin(), text.end());
+    }
+  });
+  // Reads until the worker has stored a few thousand parses, so that the two really overlap.
+  for (double parse = 0; parse < 5000;) {
+    const QuoteValues values = list.Snapshot(entry);
+    parse = values.price;
+    ASSERT_EQ(values.change, parse);
+    ASSERT_EQ(values.yearReturn, parse);
+    ASSERT_EQ(values.volume, static_cast<LONG>(parse));
+    ASSERT_EQ(values.naMask, static_cast<DWORD>(parse));
+    const std::string text = parse == 0 ? std::string() : std::to_string(static_cast<int>(parse));
+    ASSERT_EQ(values.name, std::u16string(text.begin(), text.end()));
+  }
+  done = true;
+  worker.join();
 }
 
 }  // namespace
