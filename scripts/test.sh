@@ -15,6 +15,10 @@ section "normal build"
 vantrel_build build
 ctest_run build
 
+section "the parser with its portable paths alone, as off x86"
+vantrel_build build-portable -DVANTREL_X86_PATHS=OFF -DVANTREL_BENCH=OFF --target quotes_test
+build-portable/bin/quotes_test --gtest_brief=1
+
 section "address and undefined-behaviour sanitizers, with the fuzzers (clang)"
 vantrel_build build-asan -DVANTREL_SANITIZE="address;undefined" -DVANTREL_FUZZ=ON -DVANTREL_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

@@ -6,31 +6,24 @@
 #include "platform/com/classes.h"
 #include "platform/shell/shell.h"
 #include "platform/user/message_box.h"
+#include "platform/user/window.h"
 #include "plugin/panel/quote_item.h"
 #include "plugin/panel/symbol_list.h"
 #include "plugin/quotes/quote_entry.h"
 
 namespace vantrel::panel {
 
-namespace {
-
-constexpr long kActionOpen = 0x1;
-constexpr long kActionNotInteresting = 0x2;
-constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
-
-}  // namespace
-
 STDMETHODIMP QuoteItem::OpenItem() {
   QuoteEntry* entry = LiveEntry();
   if (entry == nullptr) return E_NOTIMPL;
   const std::u16string url = QuotePageUrl(entry->symbol);
   // Without a browser there is nothing to tell the user that the host would not show better.
-  ShellExecuteW(nullptr, u"open", url.c_str(), nullptr, nullptr, kShowNormal);
+  ShellExecuteW(nullptr, u"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return S_OK;
 }
 
 STDMETHODIMP QuoteItem::ItemAction(long action) {
-  if (action & kActionNotInteresting) {
+  if (action & sidebar::kItemActionNotInteresting) {
     ComPtr<sb::IPanelItem> item;
     std::u16string text = u"Not interesting: ";
     if (SUCCEEDED(QueryInterface(sb::IID_IPanelItem, item.put_void()))) {
@@ -39,7 +32,7 @@ STDMETHODIMP QuoteItem::ItemAction(long action) {
     }
     MessageBoxW(nullptr, text.c_str(), u"", MB_OK);
   }
-  if (action & kActionOpen) {
+  if (action & sidebar::kItemActionOpen) {
     ComPtr<sb::IPanelItemHandler> self;
     if (SUCCEEDED(QueryInterface(sb::IID_IPanelItemHandler, self.put_void()))) self->OpenItem();
   }
