@@ -76,21 +76,24 @@ HRESULT ReadString(IStream* stream, UniqueBstr& out) {
     out.reset();
     return S_OK;
   }
-  if (bytes < sizeof(OLECHAR) || bytes % sizeof(OLECHAR) != 0 || bytes > kMaxStoredStringBytes) return E_FAIL;
-  std::vector<OLECHAR> text;
+  // The count includes the terminating NUL: the string is the first (count - 2) / 2 characters,
+  // whatever the last bytes hold, so an odd count or a missing NUL still gives the text before
+  // them. A count of one has no room for the NUL: (1 - 2) / 2 names no length.
+  if (bytes < sizeof(OLECHAR) || bytes > kMaxStoredStringBytes) return E_FAIL;
+  std::vector<BYTE> text;
   try {
     for (ULONG done = 0; done < bytes;) {
       const ULONG slice = std::min(kReadSliceBytes, bytes - done);
-      text.resize((done + slice) / sizeof(OLECHAR));
-      hr = ReadAll(stream, reinterpret_cast<BYTE*>(text.data()) + done, slice);
+      text.resize(done + slice);
+      hr = ReadAll(stream, text.data() + done, slice);
       if (FAILED(hr)) return hr;
       done += slice;
     }
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
-  if (text.back() != u'\0') return E_FAIL;
-  UniqueBstr made(SysAllocStringLen(text.data(), static_cast<UINT>(text.size() - 1)));
+  const UINT characters = (bytes - sizeof(OLECHAR)) / sizeof(OLECHAR);
+  UniqueBstr made(SysAllocStringByteLen(reinterpret_cast<LPCSTR>(text.data()), characters * sizeof(OLECHAR)));
   if (!made.get()) return E_OUTOFMEMORY;
   out = std::move(made);
   return S_OK;
@@ -110,7 +113,7 @@ HRESULT WriteProperties(IStream* stream, std::span<const StoredValue> values) {
   for (auto v = values.begin(); SUCCEEDED(hr) && v != values.end(); ++v) {
     switch (v->type) {
       case StoredType::kBool:
-        hr = WriteLittleEndian(stream, v->number != 0 ? 0xFFFF : 0x0000, 2);
+        hr = WriteLittleEndian(stream, v->number & 0xFFFF, 2);  // as it was stored or set
         break;
       case StoredType::kBstr:
         hr = WriteString(stream, v->text);
@@ -133,7 +136,6 @@ HRESULT ReadProperties(IStream* stream, std::span<const StoredType> types, std::
     switch (types[i]) {
       case StoredType::kBool:
         hr = ReadLittleEndian(stream, 2, out[i].number);
-        if (out[i].number != 0) out[i].number = 0xFFFF;
         break;
       case StoredType::kBstr:
         hr = ReadString(stream, out[i].text);

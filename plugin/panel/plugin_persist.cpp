@@ -50,7 +50,7 @@ HRESULT CVantrelPlugin::ReadSettings(IStream* stream) {
   if (version > comkit::kPropertyStreamVersion) return E_FAIL;
   WORD invert = 0;
   if (HRESULT hr = ReadExactly(stream, &invert, sizeof(invert)); FAILED(hr)) return hr;
-  invert_ = invert != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+  invert_ = static_cast<VARIANT_BOOL>(invert);  // as stored: any non-zero value is on
 
   const ULONGLONG lengthAt = start + sizeof(version) + sizeof(invert);
   ULONG length = 0;
@@ -60,15 +60,10 @@ HRESULT CVantrelPlugin::ReadSettings(IStream* stream) {
   const ULONGLONG left = sized && stat.cbSize.QuadPart > lengthAt + sizeof(length)
                              ? stat.cbSize.QuadPart - lengthAt - sizeof(length)
                              : 0;
-  const bool damaged = (length % 2) != 0 || length > kMaxSymbolBytes || (sized && length > left);
-  if (!damaged && length >= 2) {
-    char16_t last = u'\0';
-    if (SUCCEEDED(SeekTo(stream, lengthAt + sizeof(length) + length - 2))) ReadExactly(stream, &last, sizeof(last));
-    if (last != u'\0') {
-      SeekTo(stream, lengthAt);
-      return E_FAIL;
-    }
-  }
+  // An odd length or a last character that is not NUL still holds the list (the class library
+  // reads the first (N - 2) / 2 characters); a length of one, past the stream or past the cap
+  // does not.
+  const bool damaged = length == 1 || length > kMaxSymbolBytes || (sized && length > left);
   if (damaged) {
     SeekTo(stream, lengthAt);
     return E_FAIL;

@@ -80,8 +80,12 @@ TEST_F(PropertyStreamTest, LoadThenSaveGivesTheSameBytes) {
       {"two symbols", kInvertedSymbols, kInvertedSymbols},
       {"an empty string", kAfterInitNew, kAfterInitNew},
       {"a null string", Concat({kVersion, {0, 0}, {0, 0, 0, 0}}), Concat({kVersion, {0, 0}, {0, 0, 0, 0}})},
-      {"any non-zero flag is on", Concat({kVersion, {0x01, 0x00}, StoredText(u"A")}),
-       Concat({kVersion, kInvertOn, StoredText(u"A")})},
+      {"a flag is kept as stored", Concat({kVersion, {0x01, 0x00}, StoredText(u"A")}),
+       Concat({kVersion, {0x01, 0x00}, StoredText(u"A")})},
+      {"an odd count reads (count - 2) / 2 characters", Concat({kVersion, {0, 0}, {7, 0, 0, 0}, {'A', 0, 'B', 0, 0, 0, 9}}),
+       Concat({kVersion, {0, 0}, StoredText(u"AB")})},
+      {"a last character that is not NUL is left out", Concat({kVersion, {0, 0}, {4, 0, 0, 0}, {'A', 0, 'B', 0}}),
+       Concat({kVersion, {0, 0}, StoredText(u"A")})},
       {"an older version", Concat({{0x01, 0x00, 0x00, 0x00}, kInvertOn, StoredText(u"B")}),
        Concat({kVersion, kInvertOn, StoredText(u"B")})},
   };
@@ -102,11 +106,9 @@ TEST_F(PropertyStreamTest, RefusedStreamsLeaveTheSettingsAsTheyWere) {
   };
   std::vector<Case> cases = {
       {"version 1809", Concat({{0x11, 0x07, 0x00, 0x00}, Bytes(kAfterInitNew.begin() + 4, kAfterInitNew.end())})},
-      {"an odd count", Concat({kVersion, {0, 0}, {3, 0, 0, 0}, {'A', 0, 0}})},
       {"a count of one", Concat({kVersion, {0, 0}, {1, 0, 0, 0}, {0}})},
       {"a count past the end", Concat({kVersion, {0, 0}, {100, 0, 0, 0}, {'A', 0, 0, 0}})},
       {"an absurd count", Concat({kVersion, {0, 0}, {0xFE, 0xFF, 0xFF, 0x7F}, {'A', 0, 0, 0}})},
-      {"no NUL at the end", Concat({kVersion, {0, 0}, {4, 0, 0, 0}, {'A', 0, 'B', 0}})},
   };
   for (std::size_t cut = 0; cut < kInvertedSymbols.size(); ++cut)
     cases.push_back({"cut after " + std::to_string(cut) + " bytes",

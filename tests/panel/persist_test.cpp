@@ -85,15 +85,62 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedCase{"version1809", SettingsBytes(1809, 0, u"NRVL:US"), E_FAIL},
                       DamagedCase{"empty", {}, E_FAIL},
                       DamagedCase{"shortHeader", {0x10, 0x07, 0, 0, 0}, E_FAIL},
-                      DamagedCase{"oddLength", WithLength(3, {'A', 0, 0}), E_FAIL},
+                      DamagedCase{"lengthOne", WithLength(1, {0}), E_FAIL},
                       DamagedCase{"lengthBeyondStream", WithLength(200, {'A', 0, 0, 0}), E_FAIL},
-                      DamagedCase{"lengthBeyondOneMiB", WithLength((1u << 20) + 2, Bytes((1u << 20) + 2, 0)), E_FAIL},
-                      DamagedCase{"lastCharacterNotNul", WithLength(4, {'A', 0, 'B', 0}), E_FAIL}),
+                      DamagedCase{"lengthBeyondOneMiB", WithLength((1u << 20) + 2, Bytes((1u << 20) + 2, 0)), E_FAIL}),
     [](const auto& test) { return std::string(test.param.what); });
+
+// The string is the first (N - 2) / 2 characters of the N bytes stored, so a length that is odd
+// or a last character that is not NUL still gives back the user's list; what follows the
+// characters read is left out.
+TEST_F(PersistTest, OddLengthsAndAMissingNulStillGiveTheList) {
+  struct Case {
+    const char* what;
+    Bytes stream;
+    std::u16string list;
+  };
+  const auto text = [](std::u16string_view chars, Bytes extra) {
+    Bytes out;
+    for (char16_t c : chars) {
+      out.push_back(static_cast<std::uint8_t>(c & 0xFF));
+      out.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+    out.insert(out.end(), extra.begin(), extra.end());
+    return out;
+  };
+  const Case cases[] = {
+      {"odd, one byte past the NUL", WithLength(33, text(u"NRVL:US,KORB:LN", {0, 0, 7})), u"NRVL:US,KORB:LN"},
+      {"odd, half a NUL", WithLength(31, text(u"NRVL:US,KORB:LN", {0})), u"NRVL:US,KORB:L"},
+      {"no NUL at the end", WithLength(30, text(u"NRVL:US,KORB:LN", {})), u"NRVL:US,KORB:L"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Plugin plugin = MakePlugin();
+    ComPtr<IStream> stream = StreamOf(c.stream);
+    EXPECT_EQ(plugin->Load(stream.Get()), S_OK);
+    EXPECT_EQ(Currencies(plugin), c.list);
+    EXPECT_EQ(plugin->IsDirty(), S_FALSE);
+  }
+}
+
+// Save writes the flag as it was stored; the menu entry turns any non-zero value off.
+TEST_F(PersistTest, TheInvertFlagIsWrittenBackAsStored) {
+  Plugin plugin = MakePlugin();
+  ComPtr<IStream> stream = StreamOf(SettingsBytes(1808, 0x0001, u"NRVL:US"));
+  ASSERT_EQ(plugin->Load(stream.Get()), S_OK);
+  ComPtr<IStream> saved = StreamOf({});
+  plugin->Save(saved.Get(), TRUE);
+  EXPECT_EQ(StreamBytes(saved.Get()), SettingsBytes(1808, 0x0001, u"NRVL:US"));
+  CMINVOKECOMMANDINFO invert{};
+  plugin->InvokeCommand(&invert);
+  ComPtr<IStream> flipped = StreamOf({});
+  plugin->Save(flipped.Get(), TRUE);
+  EXPECT_EQ(StreamBytes(flipped.Get()), SettingsBytes(1808, 0x0000, u"NRVL:US"));
+}
 
 TEST_F(PersistTest, DamageAfterTheFlagKeepsTheFlagThatWasRead) {
   Plugin plugin = MakePlugin();
-  ComPtr<IStream> stream = StreamOf(WithLength(3, {'A', 0, 0}));
+  ComPtr<IStream> stream = StreamOf(WithLength(1, {0}));
   EXPECT_EQ(plugin->Load(stream.Get()), E_FAIL);
   ComPtr<IStream> saved = StreamOf({});
   plugin->Save(saved.Get(), TRUE);
