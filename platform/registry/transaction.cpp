@@ -23,4 +23,15 @@ LSTATUS RegistryTransaction::Commit() {
   return status_;
 }
 
+RegistrySnapshot::RegistrySnapshot() : status_(ERROR_SUCCESS) {
+  registry::Connection* c = nullptr;
+  status_ = registry::ThreadConnection(c);
+  if (status_ != ERROR_SUCCESS) return;
+  auto scope = std::make_unique<registry::ReadScope>(*c);
+  status_ = scope->Status();
+  if (status_ == ERROR_SUCCESS) scope_ = std::move(scope);
+}
+
+RegistrySnapshot::~RegistrySnapshot() = default;
+
 }  // namespace vantrel
