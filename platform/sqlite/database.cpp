@@ -40,6 +40,13 @@ bool CannotWrite(int rc) {
   }
 }
 
+// What CannotWrite's answer means, in a few words.
+std::string CauseOf(int rc) {
+  if ((rc & 0xFF) == SQLITE_FULL || (rc & 0xFF) == SQLITE_IOERR) return "the disk is full";
+  if (rc == SQLITE_READONLY_DIRECTORY || (rc & 0xFF) == SQLITE_CANTOPEN) return "its folder cannot be written";
+  return "it cannot be written";
+}
+
 // Whether path's write-ahead log holds anything (or cannot be looked at, which counts as yes).
 bool HasLog(const std::string& path) {
   struct stat log {};
@@ -89,7 +96,7 @@ int Database::Open(const std::string& path, const OpenSettings& settings, std::s
   const int rc = Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, settings, error);
   if (rc == SQLITE_OK) {
     // SQLite opens a file it may not write for reading by itself.
-    if (ReadOnly()) readOnlyReason_ = "the file cannot be written";
+    if (ReadOnly()) readOnlyReason_ = "it cannot be written";
     return SQLITE_OK;
   }
   if (!settings.readOnlyFallback || !CannotWrite(rc) || ::access(path.c_str(), F_OK) != 0) return rc;
@@ -100,7 +107,7 @@ int Database::Open(const std::string& path, const OpenSettings& settings, std::s
   if (Connect(path, SQLITE_OPEN_READONLY, settings, ignored) == SQLITE_OK ||
       (!HasLog(path) && Connect(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, settings, ignored) ==
                             SQLITE_OK)) {
-    readOnlyReason_ = error;
+    readOnlyReason_ = CauseOf(rc) + ": " + sqlite3_errstr(rc);
     error.clear();
     return SQLITE_OK;
   }

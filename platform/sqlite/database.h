@@ -56,7 +56,8 @@ class Database {
   // Open for reading only: the file could not be written (SQLite then opens it so by itself) or
   // the read-only fallback took over. Every write fails with SQLITE_READONLY.
   bool ReadOnly() const;
-  // Why the connection reads only, in a few words; empty when it can write.
+  // Why the connection reads only, in a few words ("the disk is full: disk I/O error"); empty
+  // when it can write.
   const std::string& ReadOnlyReason() const { return readOnlyReason_; }
 
   sqlite3* Handle() const { return db_.get(); }
