@@ -42,8 +42,9 @@ class RegistryTransaction {
   LSTATUS Commit();
 
  private:
-  LSTATUS status_;
+  // The scope first: the status is what beginning it answered.
   std::unique_ptr<registry::WriteScope> scope_;
+  LSTATUS status_;
 };
 
 class RegistrySnapshot {
@@ -56,8 +57,8 @@ class RegistrySnapshot {
   LSTATUS Status() const { return status_; }
 
  private:
-  LSTATUS status_;
   std::unique_ptr<registry::ReadScope> scope_;
+  LSTATUS status_;
 };
 
 }  // namespace vantrel

@@ -4,7 +4,6 @@
 // store goes on once the disk is well.
 #include "host/store/store.h"
 
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -71,14 +70,7 @@ class StoreFaults : public ::testing::Test {
 
   // What a sidebar started now finds, with the plain VFS; fails the test unless the file is whole.
   std::string State() {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_stmt* check = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-    EXPECT_EQ(sqlite3_step(check), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
-    sqlite3_finalize(check);
-    sqlite3_close(db);
+    EXPECT_EQ(sqlite::testing::IntegrityOf(path_), "ok");
     auto store = Open();
     if (!store) return "no store";
     std::vector<InstanceRecord> instances;

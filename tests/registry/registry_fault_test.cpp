@@ -1,8 +1,6 @@
 // A re-registration on a disk that fails: each write and sync of its transaction fails once in
 // turn (or the disk fills up from it on), and afterwards the registry opens and holds the old
 // registration or the new one, never a part, and the failure was reported.
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -105,15 +103,7 @@ class RegistryFaults : public ::testing::Test {
   // The registry as a new process finds it, with the plain VFS; fails the test unless the file
   // is whole.
   std::string State() {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(registry_.File().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_stmt* check = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-    EXPECT_EQ(sqlite3_step(check), SQLITE_ROW);
-    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-    EXPECT_STREQ(verdict, "ok");
-    sqlite3_finalize(check);
-    sqlite3_close(db);
+    EXPECT_EQ(vantrel::sqlite::testing::IntegrityOf(registry_.File()), "ok");
     std::string out;
     OnOwnConnection([&] {
       DumpBelow(HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", out);

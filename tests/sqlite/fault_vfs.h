@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace vantrel::sqlite::testing {
 
@@ -42,5 +43,9 @@ class FaultVfs {
 // returns whether the fault fired), so every write and sync of the operation fails once; stops
 // with a test failure past limit. The number of attempts in which the fault fired.
 long ForEachFaultPoint(const std::function<bool(long n)>& attempt, long limit = 20000);
+
+// What SQLite's integrity check says of the file ("ok" when it is whole), opened as the next
+// process would open it; call it with no FaultVfs alive, so the plain VFS reads it.
+std::string IntegrityOf(const std::string& path);
 
 }  // namespace vantrel::sqlite::testing
