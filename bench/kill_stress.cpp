@@ -68,12 +68,14 @@ LSTATUS Register(long round) {
   const std::u16string server = std::u16string(kClassKey) + u"\\InprocServer32";
   if (status == ERROR_SUCCESS) status = RegDeleteTreeW(HKEY_CLASSES_ROOT, kClassKey);
   if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
-  if (status == ERROR_SUCCESS) status = RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"Vantrel.Stress." + Wide(round - 1)).c_str());
+  if (status == ERROR_SUCCESS)
+    status = RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"Vantrel.Stress." + Wide(round - 1)).c_str());
   if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
   if (status == ERROR_SUCCESS) status = SetText(kClassKey, nullptr, u"Stress " + r);
   if (status == ERROR_SUCCESS) status = SetText(server, nullptr, u"/lib/libstress" + r + u".so");
   if (status == ERROR_SUCCESS) status = SetText(server, u"ThreadingModel", u"Apartment");
-  if (status == ERROR_SUCCESS) status = SetText(std::u16string(kClassKey) + u"\\ProgID", nullptr, u"Vantrel.Stress." + r);
+  if (status == ERROR_SUCCESS)
+    status = SetText(std::u16string(kClassKey) + u"\\ProgID", nullptr, u"Vantrel.Stress." + r);
   if (status == ERROR_SUCCESS) status = SetText(u"Vantrel.Stress." + r + u"\\CLSID", nullptr, kClsid);
   return status == ERROR_SUCCESS ? transaction.Commit() : status;
 }
@@ -88,7 +90,8 @@ std::optional<long> RegisteredRound(std::string& why) {
   const long round = std::strtol(vantrel::WideToUtf8(name->substr(7)).c_str(), nullptr, 10);
   const std::u16string r = Wide(round);
   const std::u16string server = std::u16string(kClassKey) + u"\\InprocServer32";
-  if (GetText(server, nullptr) != u"/lib/libstress" + r + u".so" || GetText(server, u"ThreadingModel") != u"Apartment" ||
+  if (GetText(server, nullptr) != u"/lib/libstress" + r + u".so" ||
+      GetText(server, u"ThreadingModel") != u"Apartment" ||
       GetText(std::u16string(kClassKey) + u"\\ProgID", nullptr) != u"Vantrel.Stress." + r ||
       GetText(u"Vantrel.Stress." + r + u"\\CLSID", nullptr) != kClsid) {
     why = "the registration of round " + std::to_string(round) + " is not whole";

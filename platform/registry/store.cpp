@@ -66,7 +66,8 @@ LSTATUS Open(const std::string& path, std::unique_ptr<Connection>& out) {
   int version = 0;
   if (sqlite::ReadUserVersion(db, version) != SQLITE_OK) return OpenFailure(path, "read: " + db.Message());
   if (version > kSchemaVersion) return OpenFailure(path, "newer store format");
-  if (version < kSchemaVersion && db.ReadOnly()) return OpenFailure(path, "it has no tables and " + db.ReadOnlyReason());
+  if (version < kSchemaVersion && db.ReadOnly())
+    return OpenFailure(path, "it has no tables and " + db.ReadOnlyReason());
   if (version < kSchemaVersion) {
     sqlite::Transaction transaction(db);
     if (transaction.Status() != SQLITE_OK) return OpenFailure(path, "create tables: " + transaction.Error());

@@ -46,7 +46,8 @@ LSTATUS Register(int version) {
   if (status == ERROR_SUCCESS) status = SetText(HKEY_CLASSES_ROOT, kClassKey, nullptr, u"Fault test " + v);
   if (status == ERROR_SUCCESS) status = SetText(HKEY_CLASSES_ROOT, server, nullptr, u"/lib/libfault" + v + u".so");
   if (status == ERROR_SUCCESS) status = SetText(HKEY_CLASSES_ROOT, server, u"ThreadingModel", u"Both");
-  if (status == ERROR_SUCCESS) status = SetText(HKEY_CLASSES_ROOT, std::u16string(kClassKey) + u"\\ProgID", nullptr, progId);
+  if (status == ERROR_SUCCESS)
+    status = SetText(HKEY_CLASSES_ROOT, std::u16string(kClassKey) + u"\\ProgID", nullptr, progId);
   if (status == ERROR_SUCCESS)
     status = SetText(HKEY_CLASSES_ROOT, progId + u"\\CLSID", nullptr, u"{5D0C3B21-9A4E-4C7F-8B16-2E3F4A5B6C7D}");
   if (status == ERROR_SUCCESS) status = SetText(HKEY_CURRENT_USER, u"Software\\FaultTest", u"version", v);

@@ -49,7 +49,8 @@ LSTATUS Reregister(const std::u16string& prefix, long count, DWORD round) {
   for (long i = 0; i < count; ++i) {
     const std::u16string path = prefix + u"\\k" + vantrel::Utf8ToWide(std::to_string(i));
     vantrel::UniqueHkey key;
-    status = RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr);
+    status =
+        RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr);
     if (status == ERROR_SUCCESS)
       status = RegSetValueExW(key.get(), u"gen", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&round), sizeof round);
     if (status != ERROR_SUCCESS) return status;
