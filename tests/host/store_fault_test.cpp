@@ -104,7 +104,8 @@ TEST_F(StoreFaults, EveryFailedWriteOrSyncIsReportedAndLeavesTheOldState) {
     ASSERT_NE(newState, oldState_);
     for (const Failure failure : {Failure::kIoErrorOnce, Failure::kDiskFull}) {
       SCOPED_TRACE(std::string(operation.name) + ", " + sqlite::testing::FailureName(failure));
-      const long points = sqlite::testing::ForEachFaultPoint([&](long n) {
+      const std::string what = std::string(operation.name) + ", " + sqlite::testing::FailureName(failure);
+      const long points = sqlite::testing::ForEachFaultPoint(what, [&](long n) {
         Reset();
         bool saved = false;
         bool failedInside = false;
@@ -128,8 +129,6 @@ TEST_F(StoreFaults, EveryFailedWriteOrSyncIsReportedAndLeavesTheOldState) {
         EXPECT_EQ(State(), saved ? newState : oldState_) << "write or sync " << n << ": " << error;
         return fired;
       });
-      ::testing::Test::RecordProperty(std::string(operation.name) + ", " + sqlite::testing::FailureName(failure),
-                                      static_cast<int>(points));
       EXPECT_GT(points, 3);
     }
   }
@@ -140,7 +139,9 @@ TEST_F(StoreFaults, AfterAFailedSaveTheSameStoreSavesOnceTheDiskIsWell) {
     const std::string newState = NewState(operation);
     for (const Failure failure : {Failure::kIoErrorOnce, Failure::kDiskFull}) {
       SCOPED_TRACE(std::string(operation.name) + ", " + sqlite::testing::FailureName(failure));
-      sqlite::testing::ForEachFaultPoint([&](long n) {
+      const std::string what =
+          std::string(operation.name) + ", then again, " + sqlite::testing::FailureName(failure);
+      sqlite::testing::ForEachFaultPoint(what, [&](long n) {
         Reset();
         bool fired = false;
         {

@@ -122,7 +122,8 @@ class RegistryFaults : public ::testing::Test {
 TEST_F(RegistryFaults, EveryFailedWriteOrSyncIsReportedAndLeavesTheOldRegistration) {
   for (const Failure failure : {Failure::kIoErrorOnce, Failure::kDiskFull}) {
     SCOPED_TRACE(vantrel::sqlite::testing::FailureName(failure));
-    const long points = vantrel::sqlite::testing::ForEachFaultPoint([&](long n) {
+    const std::string what = std::string("a re-registration, ") + vantrel::sqlite::testing::FailureName(failure);
+    const long points = vantrel::sqlite::testing::ForEachFaultPoint(what, [&](long n) {
       Reset();
       LSTATUS status = ERROR_SUCCESS;
       bool failedInside = false;
@@ -144,8 +145,6 @@ TEST_F(RegistryFaults, EveryFailedWriteOrSyncIsReportedAndLeavesTheOldRegistrati
           << "write or sync " << n << " answered " << status;
       return fired;
     });
-    ::testing::Test::RecordProperty(failure == Failure::kDiskFull ? "disk_full_points" : "io_error_points",
-                                    static_cast<int>(points));
     EXPECT_GT(points, 3);
   }
 }
@@ -153,7 +152,9 @@ TEST_F(RegistryFaults, EveryFailedWriteOrSyncIsReportedAndLeavesTheOldRegistrati
 TEST_F(RegistryFaults, AfterAFailedRegistrationTheSameThreadRegistersOnceTheDiskIsWell) {
   for (const Failure failure : {Failure::kIoErrorOnce, Failure::kDiskFull}) {
     SCOPED_TRACE(vantrel::sqlite::testing::FailureName(failure));
-    vantrel::sqlite::testing::ForEachFaultPoint([&](long n) {
+    const std::string what =
+        std::string("a re-registration, then again, ") + vantrel::sqlite::testing::FailureName(failure);
+    vantrel::sqlite::testing::ForEachFaultPoint(what, [&](long n) {
       Reset();
       bool fired = false;
       {

@@ -65,7 +65,7 @@ TEST_F(Faults, EveryFailedWriteOrSyncIsReportedAndTheConnectionGoesOnAfterIt) {
     writeAheadLog_ = log;
     for (const Failure failure : {Failure::kIoErrorOnce, Failure::kDiskFull}) {
       SCOPED_TRACE(Trace(failure));
-      const long points = testing::ForEachFaultPoint([&](long n) {
+      const long points = testing::ForEachFaultPoint("a change, " + Trace(failure), [&](long n) {
         Reset();
         bool fired = false;
         {
@@ -96,7 +96,7 @@ TEST_F(Faults, ADiskThatStaysFullWhileTheConnectionClosesLeavesTheOldState) {
   for (const bool log : {false, true}) {
     writeAheadLog_ = log;
     SCOPED_TRACE(Trace(Failure::kDiskFull));
-    testing::ForEachFaultPoint([&](long n) {
+    testing::ForEachFaultPoint("a change closed on a full disk, " + Trace(Failure::kDiskFull), [&](long n) {
       Reset();
       bool fired = false;
       int rc = SQLITE_OK;

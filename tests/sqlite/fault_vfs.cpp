@@ -191,14 +191,14 @@ bool FaultVfs::Fired() const { return g_fired.load(); }
 
 long FaultVfs::Counted() const { return g_counted.load(); }
 
-long ForEachFaultPoint(const std::function<bool(long n)>& attempt, long limit) {
+long ForEachFaultPoint(const std::string& what, const std::function<bool(long n)>& attempt, long limit) {
   long fired = 0;
-  for (long n = 1; n <= limit; ++n) {
-    if (!attempt(n)) return fired;
+  for (long n = 1; n <= limit && attempt(n); ++n) {
     ++fired;
-    if (::testing::Test::HasFatalFailure()) return fired;
+    if (::testing::Test::HasFatalFailure()) break;
+    if (n == limit) ADD_FAILURE() << what << ": still met its fault after " << limit << " writes and syncs";
   }
-  ADD_FAILURE() << "the operation still met its fault after " << limit << " writes and syncs";
+  ::testing::Test::RecordProperty("fault points: " + what, std::to_string(fired));
   return fired;
 }
 

@@ -41,8 +41,9 @@ class FaultVfs {
 
 // Calls attempt(n) for n = 1, 2, ... for as long as the n-th call came during it (attempt
 // returns whether the fault fired), so every write and sync of the operation fails once; stops
-// with a test failure past limit. The number of attempts in which the fault fired.
-long ForEachFaultPoint(const std::function<bool(long n)>& attempt, long limit = 20000);
+// with a test failure past limit. The number of attempts in which the fault fired, which is also
+// recorded as the test's property "fault points: " + what.
+long ForEachFaultPoint(const std::string& what, const std::function<bool(long n)>& attempt, long limit = 20000);
 
 // What SQLite's integrity check says of the file ("ok" when it is whole), opened as the next
 // process would open it; call it with no FaultVfs alive, so the plain VFS reads it.
