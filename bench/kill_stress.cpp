@@ -7,7 +7,6 @@
 //   kill-stress [RUNS] [FOLDER]    FOLDER (a new temporary one by default) keeps the stores
 #include <signal.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +26,7 @@
 #include "platform/base/wstring.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/transaction.h"
+#include "tests/sqlite/fault_vfs.h"
 
 extern char** environ;
 
@@ -121,23 +121,6 @@ std::optional<long> RoundOf(const Bytes& bytes) {
   return static_cast<long>(round);
 }
 
-std::string IntegrityOf(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string verdict = "cannot open";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
-        sqlite3_step(check) == SQLITE_ROW) {
-      verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-    } else {
-      verdict = sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(check);
-  }
-  sqlite3_close(db);
-  return verdict;
-}
-
 // The child: both saves, one after the other, until killed; a line after each commit.
 int Child(const std::string& storePath) {
   std::string error;
@@ -222,7 +205,7 @@ bool RunAndKill(const std::string& self, const std::string& storePath, int delay
 bool Intact(const std::string& registryPath, const std::string& storePath, const Reported& reported,
             long& registered, long& saved, std::string& why) {
   for (const std::string* path : {&registryPath, &storePath}) {
-    if (const std::string verdict = IntegrityOf(*path); verdict != "ok") {
+    if (const std::string verdict = vantrel::sqlite::testing::IntegrityOf(*path); verdict != "ok") {
       why = *path + ": integrity check says " + verdict;
       return false;
     }
