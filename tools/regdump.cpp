@@ -3,6 +3,10 @@
 // without case), from the store VANTREL_REGISTRY names. A key's line is its path; a value's line
 // is its key's path, the value's name ("@" for the default value) and its data:
 //   HKEY_CLASSES_ROOT\CLSID\{...}\InprocServer32 "ThreadingModel" = REG_SZ "Apartment"
+// The whole dump reads one snapshot of the registry, so a program writing to it meanwhile (a
+// server re-registering) is seen before or after its change, never half-way; taking the
+// snapshot waits for a busy store up to the registry's timeout. Nothing is printed unless all of
+// it was read.
 // Exits 1 when KEY is not a key of the registry or the store cannot be read.
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +16,7 @@
 #include "platform/base/wstring.h"
 #include "platform/registry/key_path.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/transaction.h"
 
 namespace {
 
@@ -88,9 +93,10 @@ std::string Render(DWORD type, const std::vector<BYTE>& data) {
   }
 }
 
-// Prints key (open, named path) and everything below it; false when the store failed.
-bool Dump(HKEY key, const std::u16string& path) {
-  std::printf("%s\n", vantrel::WideToUtf8(path).c_str());
+// Appends key (open, named path) and everything below it to out; false when the store failed.
+bool Dump(HKEY key, const std::u16string& path, std::string& out) {
+  const std::string shown = vantrel::WideToUtf8(path);
+  out += shown + "\n";
   DWORD maxName = 0, maxData = 0;
   if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName, &maxData, nullptr,
                        nullptr) != ERROR_SUCCESS)
@@ -101,11 +107,10 @@ bool Dump(HKEY key, const std::u16string& path) {
     DWORD chars = maxName + 1, bytes = maxData, type = 0;
     const LSTATUS status = RegEnumValueW(key, i, name.data(), &chars, nullptr, &type, data.data(), &bytes);
     if (status == ERROR_NO_MORE_ITEMS) break;
-    if (status != ERROR_SUCCESS) return false;  // changed under us: the caller says so
+    if (status != ERROR_SUCCESS) return false;
     name.resize(chars);
     data.resize(bytes);
-    std::printf("%s %s = %s\n", vantrel::WideToUtf8(path).c_str(), name.empty() ? "@" : Quoted(name).c_str(),
-                Render(type, data).c_str());
+    out += shown + " " + (name.empty() ? std::string("@") : Quoted(name)) + " = " + Render(type, data) + "\n";
   }
   for (DWORD i = 0;; ++i) {
     char16_t name[vantrel::kMaxKeyNameChars + 1];
@@ -115,7 +120,7 @@ bool Dump(HKEY key, const std::u16string& path) {
     if (status != ERROR_SUCCESS) return false;
     vantrel::UniqueHkey child;
     if (RegOpenKeyExW(key, name, 0, KEY_READ, child.put()) != ERROR_SUCCESS) return false;
-    if (!Dump(child.get(), path + u"\\" + std::u16string(name, chars))) return false;
+    if (!Dump(child.get(), path + u"\\" + std::u16string(name, chars), out)) return false;
   }
   return true;
 }
@@ -147,7 +152,7 @@ std::u16string StoredPath(HKEY root, vantrel::registry::Hive hive, const std::u1
   return path;
 }
 
-bool DumpPath(std::u16string_view full) {
+bool DumpPath(std::u16string_view full, std::string& out) {
   vantrel::registry::Hive hive{};
   std::u16string_view below;
   if (!vantrel::registry::SplitRootedPath(full, hive, below)) {
@@ -165,7 +170,7 @@ bool DumpPath(std::u16string_view full) {
     return false;
   }
   const std::u16string path = StoredPath(root, hive, sub);
-  if (!Dump(key.get(), path)) {
+  if (!Dump(key.get(), path, out)) {
     std::fprintf(stderr, "regdump: the registry could not be read below %s\n", vantrel::WideToUtf8(path).c_str());
     return false;
   }
@@ -179,6 +184,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: regdump [KEY]\n");
     return 2;
   }
-  if (argc == 2) return DumpPath(vantrel::Utf8ToWide(argv[1])) ? 0 : 1;
-  return DumpPath(u"HKEY_CLASSES_ROOT") && DumpPath(u"HKEY_CURRENT_USER") ? 0 : 1;
+  const vantrel::RegistrySnapshot snapshot;
+  if (snapshot.Status() != ERROR_SUCCESS) {
+    std::fprintf(stderr, "regdump: the registry could not be read (error %ld)\n", static_cast<long>(snapshot.Status()));
+    return 1;
+  }
+  std::string out;
+  const bool read = argc == 2 ? DumpPath(vantrel::Utf8ToWide(argv[1]), out)
+                              : DumpPath(u"HKEY_CLASSES_ROOT", out) && DumpPath(u"HKEY_CURRENT_USER", out);
+  if (!read) return 1;
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
 }

@@ -1,7 +1,6 @@
 // CoGetClassObject, CoCreateInstance and the ProgID look-ups.
 #include "platform/com/classes.h"
 
-#include <optional>
 #include <string>
 
 #include "platform/base/wstring.h"
@@ -16,13 +15,27 @@ namespace {
 // Longest registry string COM reads: a library path or a CLSID.
 constexpr DWORD kMaxTextChars = 4096;
 
-// The default value of HKEY_CLASSES_ROOT\path as text; nullopt when missing or not a string.
-std::optional<std::u16string> ReadClassesText(const std::u16string& path) {
+// A registry read: the text, or why there is none.
+struct ClassesText {
+  LSTATUS status = ERROR_FILE_NOT_FOUND;
+  std::u16string text;
+  bool Found() const { return status == ERROR_SUCCESS; }
+  // Missing, or not a string: nothing is registered there. Anything else is the store failing,
+  // which is no answer about the class.
+  bool StoreFailed() const {
+    return status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND && status != ERROR_UNSUPPORTED_TYPE &&
+           status != ERROR_MORE_DATA;
+  }
+};
+
+// The default value of HKEY_CLASSES_ROOT\path as text.
+ClassesText ReadClassesText(const std::u16string& path) {
   WCHAR buffer[kMaxTextChars];
   DWORD bytes = sizeof buffer;
-  if (RegGetValueW(HKEY_CLASSES_ROOT, path.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buffer, &bytes) != ERROR_SUCCESS)
-    return std::nullopt;
-  return std::u16string(buffer);
+  ClassesText read;
+  read.status = RegGetValueW(HKEY_CLASSES_ROOT, path.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buffer, &bytes);
+  if (read.Found()) read.text = buffer;
+  return read;
 }
 
 std::u16string ClassKey(REFCLSID clsid) { return u"CLSID\\" + vantrel::GuidToWide(clsid); }
@@ -48,11 +61,13 @@ extern "C" HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*
     return hr;
   }
   const std::u16string key = ClassKey(clsid);
-  std::optional<std::u16string> library;
+  ClassesText library;
   if ((inproc & CLSCTX_INPROC_SERVER) != 0) library = ReadClassesText(key + u"\\InprocServer32");
-  if (!library && (inproc & CLSCTX_INPROC_HANDLER) != 0) library = ReadClassesText(key + u"\\InprocHandler32");
-  if (!library || library->empty()) return REGDB_E_CLASSNOTREG;
-  return vantrel::com::GetClassObjectFromLibrary(LibraryPath(*library), clsid, iid, object);
+  if (!library.Found() && !library.StoreFailed() && (inproc & CLSCTX_INPROC_HANDLER) != 0)
+    library = ReadClassesText(key + u"\\InprocHandler32");
+  if (library.StoreFailed()) return HRESULT_FROM_WIN32(library.status);
+  if (!library.Found() || library.text.empty()) return REGDB_E_CLASSNOTREG;
+  return vantrel::com::GetClassObjectFromLibrary(LibraryPath(library.text), clsid, iid, object);
 }
 
 extern "C" HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* object) {
@@ -76,9 +91,10 @@ extern "C" HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid) {
   const std::u16string_view name(progId);
   // A ProgID is one key name: a backslash would reach into another key.
   if (name.empty() || name.find(u'\\') != std::u16string_view::npos) return CO_E_CLASSSTRING;
-  const std::optional<std::u16string> text = ReadClassesText(std::u16string(name) + u"\\CLSID");
-  if (!text) return CO_E_CLASSSTRING;
-  const auto g = vantrel::ParseGuid(std::u16string_view(*text));
+  const ClassesText text = ReadClassesText(std::u16string(name) + u"\\CLSID");
+  if (text.StoreFailed()) return HRESULT_FROM_WIN32(text.status);
+  if (!text.Found()) return CO_E_CLASSSTRING;
+  const auto g = vantrel::ParseGuid(std::u16string_view(text.text));
   if (!g) return CO_E_CLASSSTRING;
   *clsid = *g;
   return S_OK;
@@ -87,11 +103,13 @@ extern "C" HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid) {
 extern "C" HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
   if (progId == nullptr) return E_INVALIDARG;
   *progId = nullptr;
-  const std::optional<std::u16string> text = ReadClassesText(ClassKey(clsid) + u"\\ProgID");
-  if (!text || text->empty()) return REGDB_E_CLASSNOTREG;
-  const std::size_t bytes = (text->size() + 1) * sizeof(OLECHAR);
+  const ClassesText read = ReadClassesText(ClassKey(clsid) + u"\\ProgID");
+  if (read.StoreFailed()) return HRESULT_FROM_WIN32(read.status);
+  const std::u16string& text = read.text;
+  if (!read.Found() || text.empty()) return REGDB_E_CLASSNOTREG;
+  const std::size_t bytes = (text.size() + 1) * sizeof(OLECHAR);
   *progId = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
   if (*progId == nullptr) return E_OUTOFMEMORY;
-  std::char_traits<char16_t>::copy(*progId, text->c_str(), text->size() + 1);
+  std::char_traits<char16_t>::copy(*progId, text.c_str(), text.size() + 1);
   return S_OK;
 }

@@ -15,11 +15,13 @@
 // objects live in several apartments must not be freed while another thread may still be
 // returning from its last Release (the system makes all its objects on one thread).
 // Fails: CO_E_NOTINITIALIZED on a thread without COM; REGDB_E_CLASSNOTREG for a class found
-// nowhere; CO_E_DLLNOTFOUND when the named library does not exist; CO_E_ERRORINDLL when it cannot
-// be loaded or has no DllGetClassObject (each load failure writes one debug line naming the
-// library and the reason); whatever DllGetClassObject or the factory returns (for example
-// CLASS_E_CLASSNOTAVAILABLE, CLASS_E_NOAGGREGATION); CO_E_CLASSSTRING and CLSID_NULL for an
-// unknown ProgID; CO_E_OBJNOTREG for an unknown registration cookie.
+// nowhere; HRESULT_FROM_WIN32 of the registry's error when the registry itself cannot be read (then
+// nothing is known of the class, so the look-ups say so rather than call it unregistered);
+// CO_E_DLLNOTFOUND when the named library does not exist; CO_E_ERRORINDLL when it cannot be loaded
+// or has no DllGetClassObject (each load failure writes one debug line naming the library and the
+// reason); whatever DllGetClassObject or the factory returns (for example
+// CLASS_E_CLASSNOTAVAILABLE, CLASS_E_NOAGGREGATION); CO_E_CLASSSTRING and CLSID_NULL for an unknown
+// ProgID; CO_E_OBJNOTREG for an unknown registration cookie.
 #pragma once
 
 #include "platform/com/unknown.h"

@@ -9,9 +9,11 @@
 // succeed, one after the other. vantrel::RegistryTransaction (transaction.h) groups several
 // changes of one thread into one.
 // The store is the file that VANTREL_REGISTRY names; without it,
-// $XDG_CONFIG_HOME/vantrel/registry.sqlite3 (~/.config when XDG_CONFIG_HOME is unset). The file
-// and its folder are made on first use. A changed VANTREL_REGISTRY takes effect at a thread's next
-// call outside a transaction; handles opened on the earlier file are then refused.
+// $XDG_CONFIG_HOME/vantrel/registry.sqlite3 (~/.config when XDG_CONFIG_HOME is unset). The file and
+// its folder are made on first use. A store that cannot be written (the file or its folder
+// read-only, the disk full) is opened for reading: lookups go on, and every change fails with
+// ERROR_ACCESS_DENIED and a debug line naming the file. A changed VANTREL_REGISTRY takes effect at
+// a thread's next call outside a transaction; handles opened on the earlier file are then refused.
 // Leaves out: other hives (HKEY_LOCAL_MACHINE and friends), the merge of the per-user classes into
 // HKEY_CLASSES_ROOT, security descriptors, volatile keys (stored like the others), symbolic
 // links, the 32/64-bit views (the KEY_WOW64 flags are ignored), change notification, key classes
@@ -20,13 +22,14 @@
 // value kMaxValueBytes bytes, a path kMaxKeyDepth levels; a name may not hold an unpaired
 // surrogate; past any of these a call fails with ERROR_INVALID_PARAMETER.
 // Fails: each call returns a Win32 error code (LSTATUS) and never sets the last error:
-// ERROR_FILE_NOT_FOUND for a missing key or value, ERROR_MORE_DATA with the size needed for a
-// short buffer, ERROR_INVALID_PARAMETER for malformed paths and arguments, ERROR_INVALID_HANDLE
-// for a handle that is not open, ERROR_KEY_DELETED for a key deleted since it was opened,
-// ERROR_ACCESS_DENIED for a write through a handle opened without the right, or deleting a key
-// that has subkeys; ERROR_UNSUPPORTED_TYPE when RegGetValue's type filter refuses the value; and
-// ERROR_REGISTRY_IO_FAILED, ERROR_CANTREAD or ERROR_CANTWRITE when the store cannot be opened,
-// read or written, each with one debug line that says why.
+// ERROR_FILE_NOT_FOUND for a missing key or value, ERROR_MORE_DATA with the size needed for a short
+// buffer, ERROR_INVALID_PARAMETER for malformed paths and arguments, ERROR_INVALID_HANDLE for a
+// handle that is not open, ERROR_KEY_DELETED for a key deleted since it was opened,
+// ERROR_ACCESS_DENIED for a write through a handle opened without the right, deleting a key that
+// has subkeys, or any change to a store open for reading only; ERROR_DISK_FULL when the disk has no
+// room for a change (nothing of it is kept); ERROR_UNSUPPORTED_TYPE when RegGetValue's type filter
+// refuses the value; and ERROR_REGISTRY_IO_FAILED, ERROR_CANTREAD or ERROR_CANTWRITE when the store
+// cannot be opened, read or written, each with one debug line that says why.
 #pragma once
 
 #include "platform/base/errors.h"
@@ -42,6 +45,7 @@ using REGSAM = DWORD;
 inline HKEY const HKEY_CLASSES_ROOT = reinterpret_cast<HKEY>(static_cast<LONG_PTR>(static_cast<LONG>(0x80000000u)));
 inline HKEY const HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<LONG_PTR>(static_cast<LONG>(0x80000001u)));
 
+constexpr DWORD ERROR_DISK_FULL = 112;
 constexpr DWORD ERROR_BADDB = 1009;
 constexpr DWORD ERROR_BADKEY = 1010;
 constexpr DWORD ERROR_CANTOPEN = 1011;

@@ -17,9 +17,14 @@ namespace {
 // Writers wait for each other this long before a call gives up. One thread per connection (see
 // store.h); the write-ahead log lets readers go on while one writer writes, and a killed
 // writer's half-written transaction is simply never seen; NORMAL sync is enough against killed
-// processes. Folders are private: the registry is the user's own.
-constexpr sqlite::OpenSettings kSettings = {
-    .busyTimeoutMs = 60000, .folderMode = 0700, .oneThread = true, .writeAheadLog = true, .foreignKeys = true};
+// processes. Folders are private: the registry is the user's own. A registry that cannot be
+// written (a read-only file or folder, a full disk) is still read, so classes are still found.
+constexpr sqlite::OpenSettings kSettings = {.busyTimeoutMs = 60000,
+                                            .folderMode = 0700,
+                                            .oneThread = true,
+                                            .writeAheadLog = true,
+                                            .foreignKeys = true,
+                                            .readOnlyFallback = true};
 constexpr int kSchemaVersion = 1;
 
 constexpr const char* kSchema =
@@ -61,6 +66,8 @@ LSTATUS Open(const std::string& path, std::unique_ptr<Connection>& out) {
   int version = 0;
   if (sqlite::ReadUserVersion(db, version) != SQLITE_OK) return OpenFailure(path, "read: " + db.Message());
   if (version > kSchemaVersion) return OpenFailure(path, "newer store format");
+  if (version < kSchemaVersion && db.ReadOnly())
+    return OpenFailure(path, "it has no tables and " + db.ReadOnlyReason());
   if (version < kSchemaVersion) {
     sqlite::Transaction transaction(db);
     if (transaction.Status() != SQLITE_OK) return OpenFailure(path, "create tables: " + transaction.Error());
@@ -99,6 +106,9 @@ Connection::Connection(std::string path, sqlite::Database db)
 LSTATUS Connection::Fail(const char* what, int rc, LSTATUS code) const { return Fail(what, rc, db_.Message(), code); }
 
 LSTATUS Connection::Fail(const char* what, int rc, const std::string& message, LSTATUS code) const {
+  // What the caller can act on: a file it may not write, a disk with no room.
+  if ((rc & 0xFF) == SQLITE_READONLY) code = ERROR_ACCESS_DENIED;
+  if ((rc & 0xFF) == SQLITE_FULL) code = ERROR_DISK_FULL;
   const std::string line =
       std::string("registry: ") + what + " failed: " + sqlite3_errstr(rc) + " (" + message + ") in " + path_ + "\n";
   OutputDebugStringA(line.c_str());
@@ -121,16 +131,33 @@ LSTATUS ThreadConnection(Connection*& connection) {
   return ERROR_SUCCESS;
 }
 
-WriteScope::WriteScope(Connection& c) : c_(c), transaction_(c.Db()) {
-  if (const int rc = transaction_.Status(); rc != SQLITE_OK)
-    status_ = c_.Fail("begin", rc, transaction_.Error(), ERROR_CANTWRITE);
+WriteScope::WriteScope(Connection& c) : c_(c) {
+  if (c_.Db().ReadOnly()) {
+    const std::string line = "registry: cannot write to " + c_.Path() + ": it is open for reading only (" +
+                             c_.Db().ReadOnlyReason() + ")\n";
+    OutputDebugStringA(line.c_str());
+    status_ = ERROR_ACCESS_DENIED;
+    return;
+  }
+  transaction_.emplace(c_.Db());
+  if (const int rc = transaction_->Status(); rc != SQLITE_OK)
+    status_ = c_.Fail("begin", rc, transaction_->Error(), ERROR_CANTWRITE);
 }
 
 LSTATUS WriteScope::Commit() {
   if (status_ != ERROR_SUCCESS) return status_;
-  const int rc = transaction_.Commit();
-  if (rc != SQLITE_OK) status_ = c_.Fail("commit", rc, transaction_.Error(), ERROR_CANTWRITE);
+  const int rc = transaction_->Commit();
+  if (rc != SQLITE_OK) status_ = c_.Fail("commit", rc, transaction_->Error(), ERROR_CANTWRITE);
   return status_;
+}
+
+ReadScope::ReadScope(Connection& c) : transaction_(c.Db()) {
+  const int rc = transaction_.Status();
+  if (rc == SQLITE_MISUSE) {
+    status_ = ERROR_INVALID_FUNCTION;
+  } else if (rc != SQLITE_OK) {
+    status_ = c.Fail("snapshot", rc, transaction_.Error(), ERROR_CANTREAD);
+  }
 }
 
 std::int64_t NowFileTime() {

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/registry/registry.h"
@@ -32,8 +33,9 @@ class Connection {
   sqlite::Database& Db() { return db_; }
   pid_t Owner() const { return pid_; }
 
-  // Writes one debug line about a failed step and returns code. message is SQLite's, when the
-  // connection's own has been replaced since (a failed commit, rolled back).
+  // Writes one debug line about a failed step and returns code, or ERROR_ACCESS_DENIED for a
+  // store that cannot be written and ERROR_DISK_FULL for a full disk. message is SQLite's, when
+  // the connection's own has been replaced since (a failed commit, rolled back).
   LSTATUS Fail(const char* what, int rc, LSTATUS code) const;
   LSTATUS Fail(const char* what, int rc, const std::string& message, LSTATUS code) const;
 
@@ -57,7 +59,8 @@ class Query : public sqlite::Statement {
 };
 
 // One change: a transaction of its own, or a savepoint inside the thread's open transaction.
-// Rolled back unless committed.
+// Rolled back unless committed. On a store open for reading only it fails at once with
+// ERROR_ACCESS_DENIED and a debug line naming the file.
 class WriteScope {
  public:
   explicit WriteScope(Connection& c);
@@ -69,7 +72,21 @@ class WriteScope {
 
  private:
   Connection& c_;
-  sqlite::Transaction transaction_;
+  std::optional<sqlite::Transaction> transaction_;  // none on a read-only store
+  LSTATUS status_ = ERROR_SUCCESS;
+};
+
+// One snapshot of the store for the thread's reads (see RegistrySnapshot).
+class ReadScope {
+ public:
+  explicit ReadScope(Connection& c);
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
+
+  LSTATUS Status() const { return status_; }
+
+ private:
+  sqlite::ReadTransaction transaction_;
   LSTATUS status_ = ERROR_SUCCESS;
 };
 

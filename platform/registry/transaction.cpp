@@ -4,14 +4,23 @@
 
 namespace vantrel {
 
-RegistryTransaction::RegistryTransaction() : status_(ERROR_SUCCESS) {
+namespace {
+
+// A scope on the thread's connection, kept in out only when it began; its status either way.
+template <typename Scope>
+LSTATUS Begin(std::unique_ptr<Scope>& out) {
   registry::Connection* c = nullptr;
-  status_ = registry::ThreadConnection(c);
-  if (status_ != ERROR_SUCCESS) return;
-  auto scope = std::make_unique<registry::WriteScope>(*c);
-  status_ = scope->Status();
-  if (status_ == ERROR_SUCCESS) scope_ = std::move(scope);
+  LSTATUS status = registry::ThreadConnection(c);
+  if (status != ERROR_SUCCESS) return status;
+  auto scope = std::make_unique<Scope>(*c);
+  status = scope->Status();
+  if (status == ERROR_SUCCESS) out = std::move(scope);
+  return status;
 }
+
+}  // namespace
+
+RegistryTransaction::RegistryTransaction() : status_(Begin(scope_)) {}
 
 // The scope rolls back unless it was committed.
 RegistryTransaction::~RegistryTransaction() = default;
@@ -22,5 +31,9 @@ LSTATUS RegistryTransaction::Commit() {
   scope_.reset();
   return status_;
 }
+
+RegistrySnapshot::RegistrySnapshot() : status_(Begin(scope_)) {}
+
+RegistrySnapshot::~RegistrySnapshot() = default;
 
 }  // namespace vantrel

@@ -31,6 +31,10 @@ struct OpenSettings {
   // writer's half-written transaction is never seen.
   bool writeAheadLog = false;
   bool foreignKeys = false;
+  // When the file cannot be written, or its folder cannot hold the write-ahead log's files, or
+  // the disk is too full to map the log's index: open it for reading only rather than fail, so
+  // that what is stored can still be read. Open then reads the file once to find out.
+  bool readOnlyFallback = false;
 };
 
 class Database {
@@ -43,12 +47,18 @@ class Database {
   ~Database() = default;
 
   // Opens path read-write, creating the file and its folders when missing, with extended
-  // result codes on. Only the write-ahead-log setting touches the file's contents here; without
-  // it, a file that is no database is first found out by the caller's first statement. SQLITE_OK,
-  // or the error code with error set to what went wrong; what was open before is closed either
-  // way.
+  // result codes on. Only the write-ahead-log setting (and the read-only fallback) touch the
+  // file's contents here; without them, a file that is no database is first found out by the
+  // caller's first statement. SQLITE_OK, or the error code with error set to what went wrong;
+  // what was open before is closed either way.
   int Open(const std::string& path, const OpenSettings& settings, std::string& error);
   bool IsOpen() const { return static_cast<bool>(db_); }
+  // Open for reading only: the file could not be written (SQLite then opens it so by itself) or
+  // the read-only fallback took over. Every write fails with SQLITE_READONLY.
+  bool ReadOnly() const;
+  // Why the connection reads only, in a few words ("the disk is full: disk I/O error"); empty
+  // when it can write.
+  const std::string& ReadOnlyReason() const { return readOnlyReason_; }
 
   sqlite3* Handle() const { return db_.get(); }
   int BusyTimeoutMs() const { return busyTimeoutMs_; }
@@ -64,8 +74,11 @@ class Database {
   long long Changes() const;
   long long LastInsertRowid() const;
 
-  // Open transactions and savepoints (Transaction keeps the count).
+  // Open transactions and savepoints (Transaction and ReadTransaction keep the count).
   int Depth() const { return depth_; }
+  // A ReadTransaction is open: its snapshot is what every statement sees, and no Transaction
+  // begins inside it.
+  bool Reading() const { return reading_; }
 
   // Gives up the connection and its statements without closing them: for a child after fork,
   // where they belong to the parent.
@@ -74,6 +87,10 @@ class Database {
  private:
   friend class Statement;
   friend class Transaction;
+  friend class ReadTransaction;
+
+  // One attempt of Open: the connection under name with flags, set up as settings say.
+  int Connect(const std::string& name, int flags, const OpenSettings& settings, std::string& error);
 
   // The statement kept for sql, prepared on first use; null with rc set when it does not prepare.
   sqlite3_stmt* Cached(const char* sql, int& rc);
@@ -83,6 +100,8 @@ class Database {
   std::unordered_map<const char*, UniqueStatement> statements_;
   int busyTimeoutMs_ = 0;
   int depth_ = 0;
+  bool reading_ = false;
+  std::string readOnlyReason_;
 };
 
 // The file's PRAGMA user_version (0 for a new file), retried while busy. Being a read, it is how

@@ -1,4 +1,6 @@
 // regsvr and regdump on a private registry.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -62,18 +64,29 @@ TEST_F(Tools, RegsvrExplainsALibraryItCannotUse) {
     int status;
     std::string mention;
   };
+  // Nothing but a regular file goes to the loader: it would wait for a writer on a FIFO.
+  const std::string fifo = registry_.Folder() + "/libfifo.so";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const Case cases[] = {
       {{REGSVR, registry_.Folder() + "/libmissing.so"}, 1, "cannot load"},
+      {{REGSVR, fifo}, 1, "not a regular file"},
+      {{REGSVR, "-u", fifo}, 1, "not a regular file"},
+      {{REGSVR, registry_.Folder()}, 1, "not a regular file"},
+      {{REGSVR, "/dev/null"}, 1, "not a regular file"},
+      // The loader takes an empty name for the program itself.
+      {{REGSVR, ""}, 2, "the library name is empty"},
       {{REGSVR, PLATFORM_LIBRARY}, 1, "has no DllRegisterServer export"},
       {{REGSVR, "-u", PLATFORM_LIBRARY}, 1, "has no DllUnregisterServer export"},
       {{REGSVR}, 2, "usage"},
       {{REGSVR, "-x", COUNTER_LIBRARY}, 2, "usage"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.argv.back());
     const ToolRun run = Tool(c.argv);
     EXPECT_EQ(run.status, c.status) << run.output;
     EXPECT_NE(run.output.find(c.mention), std::string::npos) << run.output;
   }
+  EXPECT_EQ(Tool({REGDUMP}).output, "HKEY_CLASSES_ROOT\nHKEY_CURRENT_USER\n") << "nothing was registered";
 }
 
 TEST_F(Tools, RegsvrReportsAFailedRegistration) {

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +117,39 @@ TEST_F(RegistryProcesses, AWriterKilledAtAnyMomentLeavesOnlyWholeChanges) {
     ExpectWholeKeys(u"Loop");
   }
   EXPECT_FALSE(Subkeys(u"Loop").empty());
+}
+
+TEST_F(RegistryProcesses, RegdumpShowsOneWholeRegistrationWhileAnotherProcessReregisters) {
+  constexpr int kKeys = 8;
+  ChildProcess writer(Writer("churn", "Churn", kKeys));
+  std::string line;
+  ASSERT_TRUE(writer.ReadLine(line));
+  ASSERT_EQ(line, "started");
+  std::set<std::string> rounds;
+  for (int run = 0; run < 25; ++run) {
+    SCOPED_TRACE(run);
+    ChildProcess dump({REGDUMP, "HKCU\\Churn"}, true);
+    const std::string output = dump.ReadAll();
+    ASSERT_EQ(dump.Wait(), 0) << output;
+    // Every key of one round: the same number of keys each time, all with that round's mark.
+    std::istringstream lines(output);
+    int keys = 0;
+    std::set<std::string> marks;
+    for (std::string l; std::getline(lines, l);) {
+      if (l.find(" = ") == std::string::npos) {
+        ++keys;
+      } else {
+        ASSERT_NE(l.find("\"gen\" = REG_DWORD "), std::string::npos) << l;
+        marks.insert(l.substr(l.find(" = ")));
+      }
+    }
+    EXPECT_EQ(keys, 1 + kKeys) << output;
+    ASSERT_EQ(marks.size(), 1u) << output;
+    rounds.insert(*marks.begin());
+  }
+  writer.Kill(SIGKILL);
+  writer.Wait();
+  EXPECT_GT(rounds.size(), 1u) << "the writer went on while the dumps read";
 }
 
 TEST_F(RegistryProcesses, OtherThreadsSeeATransactionOnlyOnceItCommits) {

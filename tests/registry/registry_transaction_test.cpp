@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/registry/registry.h"
 #include "tests/registry/private_registry.h"
 #include "tests/registry/registry_helpers.h"
@@ -84,6 +86,30 @@ TEST_F(RegistryTransactions, AFailedCallInsideLeavesTheRestOfTheTransactionIntac
             ERROR_INVALID_PARAMETER);
   ASSERT_EQ(transaction.Commit(), ERROR_SUCCESS);
   EXPECT_EQ(ReadString(HKEY_CURRENT_USER, u"Partial", u"a"), u"1");
+}
+
+TEST_F(RegistryTransactions, ASnapshotReadsOneMomentWhileOthersWriteAndWritesNothingItself) {
+  UniqueHkey key = CreateKey(HKEY_CURRENT_USER, u"Snap");
+  ASSERT_EQ(SetString(key.get(), u"v", u"before"), ERROR_SUCCESS);
+  {
+    const vantrel::RegistrySnapshot snapshot;
+    ASSERT_EQ(snapshot.Status(), ERROR_SUCCESS);
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, u"Snap", u"v"), u"before");
+    std::thread([] {
+      UniqueHkey other = CreateKey(HKEY_CURRENT_USER, u"Snap");
+      EXPECT_EQ(SetString(other.get(), u"v", u"after"), ERROR_SUCCESS) << "others write while the snapshot reads";
+      UniqueHkey added = CreateKey(HKEY_CURRENT_USER, u"Snap\\Added");
+    }).join();
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, u"Snap", u"v"), u"before");
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, u"Snap\\Added"));
+    EXPECT_EQ(SetString(key.get(), u"mine", u"x"), ERROR_ACCESS_DENIED);
+  }
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, u"Snap", u"v"), u"after");
+  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, u"Snap\\Added"));
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, u"Snap", u"mine"), std::nullopt);
+
+  RegistryTransaction transaction;
+  EXPECT_EQ(vantrel::RegistrySnapshot().Status(), ERROR_INVALID_FUNCTION) << "not inside a transaction";
 }
 
 }  // namespace

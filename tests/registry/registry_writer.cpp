@@ -4,6 +4,9 @@
 //                                        transaction left open; says "ready" and waits
 //   registry_writer loop PREFIX          keys with two values each, one transaction per key,
 //                                        until killed; says "started" after the first
+//   registry_writer churn PREFIX COUNT   re-registers, until killed: PREFIX deleted and made
+//                                        again with COUNT keys, each with "gen" = the round, in
+//                                        one transaction a round; says "started" after the first
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,6 +38,24 @@ LSTATUS WriteKeyInTransaction(const std::u16string& prefix, long i) {
   if (transaction.Status() != ERROR_SUCCESS) return transaction.Status();
   const LSTATUS status = WriteKey(prefix, i);
   return status == ERROR_SUCCESS ? transaction.Commit() : status;
+}
+
+LSTATUS Reregister(const std::u16string& prefix, long count, DWORD round) {
+  vantrel::RegistryTransaction transaction;
+  LSTATUS status = transaction.Status();
+  if (status != ERROR_SUCCESS) return status;
+  status = RegDeleteTreeW(HKEY_CURRENT_USER, prefix.c_str());
+  if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return status;
+  for (long i = 0; i < count; ++i) {
+    const std::u16string path = prefix + u"\\k" + vantrel::Utf8ToWide(std::to_string(i));
+    vantrel::UniqueHkey key;
+    status =
+        RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr);
+    if (status == ERROR_SUCCESS)
+      status = RegSetValueExW(key.get(), u"gen", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&round), sizeof round);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  return transaction.Commit();
 }
 
 int Fail(const char* what, LSTATUS status) {
@@ -75,6 +96,16 @@ int main(int argc, char** argv) {
       const LSTATUS status = WriteKeyInTransaction(prefix, i);
       if (status != ERROR_SUCCESS) return Fail("loop", status);
       if (i == 0) {
+        std::printf("started\n");
+        std::fflush(stdout);
+      }
+    }
+  }
+  if (mode == "churn") {
+    for (DWORD round = 1;; ++round) {
+      const LSTATUS status = Reregister(prefix, count, round);
+      if (status != ERROR_SUCCESS) return Fail("churn", status);
+      if (round == 1) {
         std::printf("started\n");
         std::fflush(stdout);
       }
