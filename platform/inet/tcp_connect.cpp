@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/inet/inet.h"
+#include "platform/inet/inet_object.h"
 
 namespace vantrel::inet {
 namespace {
@@ -136,9 +137,9 @@ DWORD ConnectTcp(const std::string& host, WORD port, DWORD timeoutMs, const Wake
   UniqueAddrInfo addresses;
   if (DWORD error = ResolveHost(host, port, cancel, addresses); error != ERROR_SUCCESS) return error;
 
-  // 0 and INFINITE both mean no limit of our own (the system's SYN retries still end it).
-  const bool unlimited = timeoutMs == 0 || timeoutMs == INFINITE;
-  const auto deadline = unlimited ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
+  // Without a limit of our own, the system's SYN retries still end it.
+  const auto deadline =
+      IsLimited(timeoutMs) ? Clock::now() + std::chrono::milliseconds(timeoutMs) : Clock::time_point::max();
   DWORD error = ERROR_INTERNET_CANNOT_CONNECT;
   for (const addrinfo* a = addresses.get(); a; a = a->ai_next) {
     error = ConnectOne(*a, deadline, cancel, out);

@@ -7,9 +7,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -17,6 +15,7 @@
 #include "platform/base/posix_owners.h"
 #include "plugin/quotes/quote_fetcher.h"
 #include "tests/inet/inet_test_support.h"
+#include "tests/quotes/fetcher_passes.h"
 
 namespace vantrel {
 namespace {
@@ -56,20 +55,11 @@ TEST(FetcherUnanswered, StopEndsAConnectThatWouldHangAndLeavesTheFlag) {
   setenv("VANTREL_QUOTE_SITE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
 
   DebugOutputCapture debug;
-  std::mutex mutex;
-  std::condition_variable passed;
-  unsigned passes = 0;
-  QuoteFetcher fetcher(QuoteFetcher::kPassIntervalMs, [&](unsigned) {
-    std::lock_guard<std::mutex> hold(mutex);
-    ++passes;
-    passed.notify_all();
-  });
+  PassCounter passes;
+  QuoteFetcher fetcher(QuoteFetcher::kPassIntervalMs, passes.Observer());
   fetcher.RequestImmediatePass();
   fetcher.Wake();
-  {
-    std::unique_lock<std::mutex> hold(mutex);
-    ASSERT_TRUE(passed.wait_for(hold, 30s, [&] { return passes >= 1; }));
-  }
+  ASSERT_TRUE(passes.WaitFor(1, 30s));
   ASSERT_TRUE(fetcher.IsConnected());
   if (ConnectsWithin(port, 200)) GTEST_SKIP() << "connects to a full accept queue do not hang here";
 
