@@ -1,19 +1,28 @@
 // One fetcher pass over 200 symbols against the local quote site, next to the floor: the same
-// 200 pages fetched by libcurl alone over one keep-alive connection. Then how long Stop takes
-// while the worker's read is stalled. Prints its figures; asserts nothing.
+// 200 pages fetched by libcurl alone over one keep-alive connection. Then how long Stop takes in
+// each state the worker can be in: waiting, connecting to a site that takes no connection,
+// sending to one that never answers, reading a page that stalls or trickles. The target is 50 ms
+// at worst. Prints its figures; asserts nothing.
 #include <curl/curl.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/base/debugout.h"
 #include "platform/base/wstring.h"
 #include "plugin/quotes/quote_fetcher.h"
 #include "plugin/quotes/request_path.h"
@@ -98,16 +107,20 @@ double FetcherPass(const std::vector<std::string>& symbols) {
   return ms;
 }
 
-std::vector<double> StopWhileStalled(int rounds) {
+constexpr int kStopRounds = 20;
+
+// The fetcher's debug lines, one per failed call: how many of the Stops caught a call in progress.
+std::atomic<int> g_failedCalls{0};
+
+// Stop's time in milliseconds, sorted, over rounds fetchers that arrive has brought into the
+// state to measure.
+std::vector<double> TimeStops(const std::function<void(vantrel::QuoteFetcher&)>& arrive) {
+  vantrel::SetDebugOutputSink([](std::string_view) { g_failedCalls.fetch_add(1); });
+  g_failedCalls = 0;
   std::vector<double> times;
-  for (int i = 0; i < rounds; ++i) {
+  for (int i = 0; i < kStopRounds; ++i) {
     vantrel::QuoteFetcher fetcher;
-    fetcher.Stop();
-    fetcher.List().Add(u"STALLBODY1:US");
-    fetcher.List().MarkForRefresh(u"STALLBODY1:US");
-    fetcher.RequestImmediatePass();
-    fetcher.Start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    arrive(fetcher);
     const auto start = Clock::now();
     fetcher.Stop();
     times.push_back(Milliseconds(Clock::now() - start));
@@ -116,13 +129,73 @@ std::vector<double> StopWhileStalled(int rounds) {
   return times;
 }
 
+void PrintStops(const char* state, const std::vector<double>& times) {
+  std::printf("  Stop while %-38s median %6.2f ms, worst %6.2f ms over %zu (%d failed calls)\n", state,
+              times[times.size() / 2], times.back(), times.size(), g_failedCalls.load());
+  std::fflush(stdout);
+}
+
+// A fetcher on symbol, let run until the site has the request and the worker is well into it.
+void FetchUntilStuck(vantrel::QuoteFetcher& fetcher, const quotesite::testing::QuotesiteProcess& site,
+                     const char16_t* symbol) {
+  fetcher.Stop();
+  fetcher.List().Add(symbol);
+  fetcher.List().MarkForRefresh(symbol);
+  const long before = site.Stat("/apps/quote");
+  fetcher.RequestImmediatePass();
+  fetcher.Start();
+  while (site.Stat("/apps/quote") <= before) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+// In a process of its own (the quote site setting is read once): the site is a loopback port
+// whose accept queue is full, so every connect to it hangs until the connect timeout.
+void StopWhileConnecting() {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::listen(listener, 0);  // never accepted: the first connection fills the queue
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const int queued = ::socket(AF_INET, SOCK_STREAM, 0);
+  ::connect(queued, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  setenv("VANTREL_QUOTE_SITE", ("127.0.0.1:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
+  PrintStops("connecting (accept queue full)", TimeStops([](vantrel::QuoteFetcher& fetcher) {
+               fetcher.RequestImmediatePass();
+               fetcher.Wake();
+               std::this_thread::sleep_for(std::chrono::milliseconds(100));
+             }));
+  ::close(queued);
+  ::close(listener);
+}
+
 }  // namespace
 
 int main() {
+  // First, before any thread exists: the connecting case in a child process with its own site.
+  std::fflush(stdout);
+  if (const pid_t child = fork(); child == 0) {
+    StopWhileConnecting();
+    std::_Exit(0);
+  } else if (child > 0) {
+    waitpid(child, nullptr, 0);
+  }
+
   quotesite::testing::QuotesiteProcess site;
   setenv("VANTREL_QUOTE_SITE", ("127.0.0.1:" + std::to_string(site.port())).c_str(), 1);
-  const std::vector<std::string> symbols = Symbols();
+  PrintStops("waiting between passes", TimeStops([](vantrel::QuoteFetcher&) {
+               std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             }));
+  PrintStops("sending (STALLHEAD: no answer)",
+             TimeStops([&](vantrel::QuoteFetcher& f) { FetchUntilStuck(f, site, u"STALLHEAD1:US"); }));
+  PrintStops("reading (STALLBODY: half, then stall)",
+             TimeStops([&](vantrel::QuoteFetcher& f) { FetchUntilStuck(f, site, u"STALLBODY1:US"); }));
+  PrintStops("reading (TRICKLE: a byte at a time)",
+             TimeStops([&](vantrel::QuoteFetcher& f) { FetchUntilStuck(f, site, u"TRICKLE1:US"); }));
 
+  const std::vector<std::string> symbols = Symbols();
   // Warm both paths once, then measure the best of five.
   CurlFloor(site, symbols);
   double floor = 1e9;
@@ -135,9 +208,5 @@ int main() {
   }
   std::printf("pass over %zu symbols: fetcher %.1f ms, libcurl floor %.1f ms, ratio %.2f\n", symbols.size(), pass,
               floor, pass / floor);
-
-  const std::vector<double> stops = StopWhileStalled(10);
-  std::printf("Stop during a stalled read: median %.2f ms, max %.2f ms over %zu rounds\n", stops[stops.size() / 2],
-              stops.back(), stops.size());
   return 0;
 }

@@ -192,13 +192,12 @@ extern "C" BOOL InternetSetOptionA(HINTERNET internet, DWORD option, LPVOID buff
     object = LookupAnyHandle(internet);
     if (!object) return FALSE;
   }
-  Timeouts& timeouts = object ? object->timeouts() : DefaultTimeouts();
-  if (option != INTERNET_OPTION_CONNECT_TIMEOUT && option != INTERNET_OPTION_RECEIVE_TIMEOUT)
-    return FailFalse(ERROR_INTERNET_INVALID_OPTION);
+  std::atomic<DWORD>* timeout = (object ? object->timeouts() : DefaultTimeouts()).ForOption(option);
+  if (!timeout) return FailFalse(ERROR_INTERNET_INVALID_OPTION);
   if (!buffer || bufferLength < sizeof(DWORD)) return FailFalse(ERROR_INTERNET_BAD_OPTION_LENGTH);
   DWORD value = 0;
   std::memcpy(&value, buffer, sizeof value);
-  (option == INTERNET_OPTION_CONNECT_TIMEOUT ? timeouts.connectMs : timeouts.receiveMs).store(value);
+  timeout->store(value);
   return TRUE;
 }
 

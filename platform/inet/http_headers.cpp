@@ -1,6 +1,7 @@
 #include "platform/inet/http_headers.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace vantrel::inet {
 namespace {
@@ -59,6 +60,18 @@ const std::string* ResponseHeaders::Find(std::string_view name, DWORD index) con
   for (const Field& field : fields_)
     if (EqualsNoCase(field.name, name) && index-- == 0) return &field.value;
   return nullptr;
+}
+
+bool ResponseHeaders::ContentLengthOverflows() const {
+  for (const Field& field : fields_) {
+    if (!EqualsNoCase(field.name, "Content-Length")) continue;
+    std::string_view digits = field.value;
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    std::int64_t length = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), length).ec == std::errc::result_out_of_range)
+      return true;
+  }
+  return false;
 }
 
 std::string ResponseHeaders::RawCrlf() const {

@@ -20,6 +20,9 @@ class ResponseHeaders {
   const std::string& statusText() const { return statusText_; }
   // The value of the index-th header called name (any case), or null.
   const std::string* Find(std::string_view name, DWORD index) const;
+  // True when a Content-Length is a number too large for a byte count (past 2^63 - 1): libcurl
+  // would take the body as running until the connection closes.
+  bool ContentLengthOverflows() const;
   // Status line and headers, each ending in CRLF, then an empty line.
   std::string RawCrlf() const;
 

@@ -4,15 +4,19 @@
 // handle hierarchy is kept (session → connection → request; closing a parent closes its
 // children), InternetConnectA really connects, so an unreachable site fails there, and the
 // requests of one connection reuse its TCP connection while the server keeps it open.
-// InternetCloseHandle on a request from another thread ends that request's blocked
-// HttpSendRequest or InternetReadFile at once; this is how a download is stopped.
+// InternetCloseHandle from another thread ends a call blocked on the handle or on one below it at
+// once: a request's HttpSendRequest or InternetReadFile, a connection's InternetConnectA (name
+// lookup included) when its session is closed; this is how a download is stopped.
 // Leaves out: asynchronous mode and status callbacks, the URL cache, cookies, FTP/Gopher, HTTPS
-// (INTERNET_FLAG_SECURE), authentication dialogs, the W variants beyond HttpSendRequestW,
-// InternetQueryOption and every option except the connect and receive timeouts.
+// (INTERNET_FLAG_SECURE; a redirect to https fails too), authentication dialogs, the W variants
+// beyond HttpSendRequestW, InternetQueryOption and every option except the connect and receive
+// timeouts and this layer's own request time limit (below).
 // Fails: every FALSE or NULL return sets the thread's last error (GetLastError). A bogus or
 // closed handle gives ERROR_INVALID_HANDLE, a handle of the wrong kind
 // ERROR_INTERNET_INCORRECT_HANDLE_TYPE; network failures give the ERROR_INTERNET_* codes below.
-// The HTTP status is not an error: a 404 page is read like any other.
+// The HTTP status is not an error: a 404 page is read like any other. A body that cannot be read
+// whole fails its last read: one cut short, one that stalls past the receive timeout or outlasts
+// the request time limit, one whose Content-Length is too large to represent.
 #pragma once
 
 #include "platform/base/unique_any.h"
@@ -122,6 +126,13 @@ extern "C" BOOL InternetSetOptionA(HINTERNET internet, DWORD option, LPVOID buff
 // thread while the handle is in use there: that call fails with ERROR_INTERNET_OPERATION_CANCELLED.
 extern "C" BOOL InternetCloseHandle(HINTERNET handle);
 namespace vantrel {
+// An option of this layer's own for InternetSetOptionA, set like the timeouts above: the longest a
+// request may take from HttpSendRequest to the last byte of its body, in milliseconds (0 or
+// INFINITE for no limit). Past it the send or read fails with ERROR_INTERNET_TIMEOUT, after the
+// bytes that did arrive, so a server that trickles a page cannot hold its client for ever.
+constexpr DWORD kInternetOptionRequestTimeLimit = 0x56540001u;
+constexpr DWORD kDefaultRequestTimeLimitMs = 30'000;
+
 // An Internet, connection or request handle, closed (with the handles below it) with the owner.
 using UniqueHinternet = UniqueAny<HINTERNET, InternetCloseHandle>;
 }  // namespace vantrel

@@ -26,6 +26,19 @@ HINTERNET NextHandleValue() {
 
 }  // namespace
 
+std::atomic<DWORD>* Timeouts::ForOption(DWORD option) {
+  switch (option) {
+    case INTERNET_OPTION_CONNECT_TIMEOUT:
+      return &connectMs;
+    case INTERNET_OPTION_RECEIVE_TIMEOUT:
+      return &receiveMs;
+    case kInternetOptionRequestTimeLimit:
+      return &requestMs;
+    default:
+      return nullptr;
+  }
+}
+
 InetObject::InetObject(HandleKind kind) : kind_(kind), handle_(NextHandleValue()) {}
 
 bool InetObject::IsClosed() const {

@@ -23,12 +23,19 @@ constexpr DWORD kDefaultReceiveTimeoutMs = 30'000;
 struct Timeouts {
   std::atomic<DWORD> connectMs{kDefaultConnectTimeoutMs};
   std::atomic<DWORD> receiveMs{kDefaultReceiveTimeoutMs};
+  std::atomic<DWORD> requestMs{kDefaultRequestTimeLimitMs};
 
   void CopyFrom(const Timeouts& other) {
     connectMs = other.connectMs.load();
     receiveMs = other.receiveMs.load();
+    requestMs = other.requestMs.load();
   }
+  // The one a settable option names; null for an option that is not a timeout.
+  std::atomic<DWORD>* ForOption(DWORD option);
 };
+
+// 0 and INFINITE both mean no limit.
+constexpr bool IsLimited(DWORD milliseconds) { return milliseconds != 0 && milliseconds != INFINITE; }
 
 class InetObject : public std::enable_shared_from_this<InetObject> {
  public:

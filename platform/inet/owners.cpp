@@ -19,4 +19,13 @@ bool EnsureCurlInitialised() {
   return result == CURLE_OK;
 }
 
+namespace {
+
+// libcurl initialises its TLS library too, whose per-thread state is torn down when a thread ends
+// and again at exit. Done on a client's thread that ends just as the process exits, the two
+// teardowns would race; done here, it runs on the thread that loads the platform, before any other.
+[[maybe_unused]] const bool kCurlInitialisedAtLoad = EnsureCurlInitialised();
+
+}  // namespace
+
 }  // namespace vantrel::inet

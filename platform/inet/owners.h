@@ -16,8 +16,9 @@ using CurlUrl = UniqueAny<CURLU*, curl_url_cleanup>;
 // Appends line to list; false when out of memory (the list is kept as it was).
 bool AppendLine(CurlSlist& list, const char* line);
 
-// Initialises libcurl once per process, from whichever thread gets here first. Never undone:
-// other threads may still hold handles when the process ends. False if libcurl refused.
+// Initialises libcurl once per process: when the platform library is loaded, on the loading
+// thread (see owners.cpp). Never undone: other threads may still hold handles when the process
+// ends. False if libcurl refused.
 bool EnsureCurlInitialised();
 
 }  // namespace vantrel::inet

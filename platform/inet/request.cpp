@@ -37,8 +37,10 @@ DWORD Request::Prepare() {
   const ConnectionSettings& server = connection_->settings();
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // Plain HTTP only, redirects included: the TLS library never runs on a client's thread (its
+  // per-thread state would race its teardown at exit when the thread ends late).
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, (settings_.flags & INTERNET_FLAG_NO_AUTO_REDIRECT) ? 0L : 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION,
@@ -74,6 +76,8 @@ DWORD Request::Send(std::string_view extraHeaders, std::string body) {
   if (sent_) return ERROR_INTERNET_INCORRECT_HANDLE_STATE;
   if (!body.empty() && settings_.verb != Verb::Post) return ERROR_INVALID_PARAMETER;
   sent_ = true;
+  if (const DWORD limitMs = timeouts().requestMs.load(); IsLimited(limitMs))
+    deadline_ = Clock::now() + std::chrono::milliseconds(limitMs);
   CURL* e = easy_.get();
 
   bool ok = true;
@@ -155,6 +159,9 @@ bool Request::Drive(Until until) {
   Clock::time_point lastProgress = Clock::now();
   for (;;) {
     if (cancelled_.load()) return false;
+    // Before anything buffered is handed out, so that a body coming in faster than it is read
+    // still ends at the limit.
+    if (Clock::now() >= deadline_) Finish(ERROR_INTERNET_TIMEOUT);
     if (Reached(until)) return true;
     int running = 0;
     if (curl_multi_perform(multi_, &running) != CURLM_OK) {
@@ -162,26 +169,26 @@ bool Request::Drive(Until until) {
       return true;
     }
     CollectDone();
+    // A body whose length cannot be represented can never be read whole: no point waiting for it.
+    if (unframed_) Finish(ERROR_HTTP_INVALID_SERVER_RESPONSE);
     if (Reached(until)) return true;
 
-    // The receive timeout counts from the last byte that came in, not from the call.
+    // Whichever comes first: the receive timeout, counted from the last byte that came in, or
+    // the request's own time limit, counted from its send.
     const Clock::time_point now = Clock::now();
     if (bytesIn_ != seen) {
       seen = bytesIn_;
       lastProgress = now;
     }
-    long waitMs = kLongestPollMs;
-    const DWORD timeoutMs = timeouts().receiveMs.load();
-    if (timeoutMs != 0 && timeoutMs != INFINITE) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(lastProgress + std::chrono::milliseconds(timeoutMs) - now)
-              .count();
-      if (left <= 0) {
-        Finish(ERROR_INTERNET_TIMEOUT);
-        return true;
-      }
-      waitMs = std::clamp<long>(static_cast<long>(left), 1, kLongestPollMs);
+    Clock::time_point end = deadline_;
+    if (const DWORD receiveMs = timeouts().receiveMs.load(); IsLimited(receiveMs))
+      end = std::min(end, lastProgress + std::chrono::milliseconds(receiveMs));
+    if (now >= end) {
+      Finish(ERROR_INTERNET_TIMEOUT);
+      return true;
     }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count() + 1;
+    const long waitMs = static_cast<long>(std::clamp<long long>(left, 1, kLongestPollMs));
     // Returns on socket activity, libcurl's own timers, or curl_multi_wakeup from Cancel.
     if (curl_multi_poll(multi_, nullptr, 0, static_cast<int>(waitMs), nullptr) != CURLM_OK) {
       Finish(ERROR_INTERNET_INTERNAL_ERROR);
@@ -206,7 +213,9 @@ void Request::CollectDone() {
 void Request::Finish(DWORD error) {
   if (done_) return;
   done_ = true;
-  failure_ = (error == ERROR_SUCCESS && !headersComplete_) ? ERROR_HTTP_INVALID_SERVER_RESPONSE : error;
+  // A transfer that libcurl thinks complete is not when no headers came, or they gave a length
+  // it could not hold (it then reads until the server closes).
+  failure_ = (error == ERROR_SUCCESS && (!headersComplete_ || unframed_)) ? ERROR_HTTP_INVALID_SERVER_RESPONSE : error;
   Detach();
 }
 
@@ -256,6 +265,8 @@ std::size_t Request::OnBody(char* data, std::size_t size, std::size_t count, voi
 
 void Request::PublishHeaders() {
   headersComplete_ = true;
+  const DWORD status = incoming_.status();
+  unframed_ = settings_.verb != Verb::Head && status != 204 && status != 304 && incoming_.ContentLengthOverflows();
   std::lock_guard lock(headersMutex_);
   final_ = incoming_;
 }

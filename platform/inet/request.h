@@ -15,6 +15,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -99,6 +100,9 @@ class Request : public InetObject {
   bool headersComplete_ = false;
   bool done_ = false;
   DWORD failure_ = ERROR_SUCCESS;
+  // When the request's time limit runs out: its send plus the limit, or never.
+  std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
+  bool unframed_ = false;  // the final headers give a body length too large to represent
   bool paused_ = false;
   ByteQueue received_;
   std::uint64_t bytesIn_ = 0;  // everything received, headers included: progress for the timeout

@@ -30,6 +30,8 @@ void QuoteFetcher::Start() {
 void QuoteFetcher::Stop() {
   stop_ = true;
   CloseCurrentRequest();
+  // A connect has no request to close; closing its parent ends it, and anything else of the pass.
+  CloseCurrentInternet();
   if (wakeEvent_) SetEvent(wakeEvent_.get());
   if (workerThread_) {
     WaitForSingleObject(workerThread_.get(), INFINITE);
@@ -66,26 +68,39 @@ void QuoteFetcher::RunPass(ULONGLONG nextDue) {
 }
 
 bool QuoteFetcher::Pass(ULONGLONG nextDue) {
-  const UniqueHinternet internet(InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+  HINTERNET internet = InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (!internet) {
     OutputDebugStringA("InternetOpenA failed\n");
     return false;
   }
-  const QuoteSite& site = GetQuoteSite();
-  const UniqueHinternet connection(InternetConnectA(internet.get(), site.host.c_str(), site.port, nullptr, nullptr,
-                                                    INTERNET_SERVICE_HTTP, 0, 0));
-  if (!connection) {
-    connected_ = false;
-    OutputDebugStringA("InternetConnectA failed\n");
+  currentInternet_.store(internet);
+  // As with a request: Stop may have looked at the slot just before the handle went in.
+  if (stop_) {
+    CloseCurrentInternet();
     return true;
+  }
+  WalkList(internet, nextDue);
+  CloseCurrentInternet();
+  return true;
+}
+
+void QuoteFetcher::WalkList(HINTERNET internet, ULONGLONG nextDue) {
+  const QuoteSite& site = GetQuoteSite();
+  const UniqueHinternet connection(
+      InternetConnectA(internet, site.host.c_str(), site.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+  if (!connection) {
+    // A connect that Stop cut short says nothing about the site.
+    if (!stop_) connected_ = false;
+    OutputDebugStringA("InternetConnectA failed\n");
+    return;
   }
   connected_ = true;
   for (QuoteEntry& entry : watchList_) {
     if (stop_) break;
     if (IsDue(entry)) FetchEntry(connection.get(), entry, nextDue);
   }
-  // The connection closes before the Internet handle: locals are destroyed in reverse order.
-  return true;
+  // The connection closes here, before the Internet handle. If Stop closed that already, the
+  // connection went with it and this close finds nothing left.
 }
 
 bool QuoteFetcher::IsDue(const QuoteEntry& entry) {
@@ -148,6 +163,10 @@ void QuoteFetcher::FetchEntry(HINTERNET connection, QuoteEntry& entry, ULONGLONG
 void QuoteFetcher::CloseCurrentRequest() {
   // Whoever takes the handle out of the slot closes it, so it is closed exactly once.
   if (HINTERNET request = currentRequest_.exchange(nullptr)) InternetCloseHandle(request);
+}
+
+void QuoteFetcher::CloseCurrentInternet() {
+  if (HINTERNET internet = currentInternet_.exchange(nullptr)) InternetCloseHandle(internet);
 }
 
 }  // namespace vantrel

@@ -3,8 +3,10 @@
 // Every pass interval, or at once when woken, the worker opens one Internet handle and one
 // connection to the quote site, walks the watch list, downloads the page of every due entry,
 // parses it and schedules the entry's next download. Failures are written to the debugger
-// output and retried at a later pass. Stop interrupts a download in progress by closing its
-// request from the calling thread.
+// output and retried at a later pass. Stop interrupts whatever the worker is doing at once: it
+// closes the current request (a send or read in progress fails), then the pass's Internet handle,
+// which ends a connect in progress and everything else opened under it. Each of the two handles
+// sits in an atomic slot; whoever takes a handle out of its slot closes it.
 #pragma once
 
 #include <atomic>
@@ -54,14 +56,18 @@ class QuoteFetcher {
   void RunPass(ULONGLONG nextDue);
   // One pass; false when the Internet handle could not be opened.
   bool Pass(ULONGLONG nextDue);
+  // Connects and downloads every due entry, all under the pass's Internet handle.
+  void WalkList(HINTERNET internet, ULONGLONG nextDue);
   void FetchEntry(HINTERNET connection, QuoteEntry& entry, ULONGLONG nextDue);
   bool IsDue(const QuoteEntry& entry);
   void CloseCurrentRequest();
+  void CloseCurrentInternet();
 
   WatchList watchList_;  // with its lock
   UniqueHandle wakeEvent_;
   UniqueHandle workerThread_;
   std::atomic<HINTERNET> currentRequest_{nullptr};
+  std::atomic<HINTERNET> currentInternet_{nullptr};  // the pass's Internet handle, for Stop
   std::atomic<bool> stop_{false};
   std::atomic<bool> connected_{false};
   std::atomic<bool> immediatePass_{false};

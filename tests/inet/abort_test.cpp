@@ -1,12 +1,14 @@
 // InternetCloseHandle from another thread ends a call blocked on the handle: how the fetcher's Stop
 // interrupts a download.
 #include <gtest/gtest.h>
+#include <netdb.h>
 
 #include <atomic>
 #include <future>
 #include <string>
 #include <vector>
 
+#include "platform/inet/tcp_connect.h"
 #include "tests/inet/inet_test_support.h"
 #include "tests/inet/test_servers.h"
 
@@ -94,6 +96,35 @@ TEST(AbortTest, ClosingTheSessionEndsAConnectInProgress) {
   EXPECT_TRUE(InternetCloseHandle(session));
   ASSERT_EQ(worker.wait_for(kWatchdog), std::future_status::ready) << "the connect did not return";
   EXPECT_EQ(worker.get(), ERROR_INTERNET_OPERATION_CANCELLED);
+}
+
+// A name lookup that does not come back until the test lets it: a resolver that never answers.
+std::atomic<bool> g_lookupMayReturn{false};
+std::atomic<int> g_lookupsStarted{0};
+std::atomic<int> g_lookupsEnded{0};
+
+int BlockingLookup(const char*, const char* service, const addrinfo* hints, addrinfo** result) {
+  g_lookupsStarted.fetch_add(1);
+  while (!g_lookupMayReturn) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const int status = ::getaddrinfo("127.0.0.1", service, hints, result);
+  g_lookupsEnded.fetch_add(1);
+  return status;
+}
+
+TEST(AbortTest, CancelEndsANameLookupThatDoesNotAnswer) {
+  inet::Waker cancel;
+  auto worker = std::async(std::launch::async, [&] {
+    inet::UniqueAddrInfo found;
+    return inet::ResolveHost("quotes.unanswered.test", 80, cancel, found, &BlockingLookup);
+  });
+  while (g_lookupsStarted == 0) std::this_thread::yield();
+  cancel.Wake();
+  const bool returned = worker.wait_for(kWatchdog) == std::future_status::ready;
+  // The abandoned lookup still ends by itself and frees what it found (the leak checker sees it).
+  g_lookupMayReturn = true;
+  ASSERT_TRUE(returned) << "the lookup was waited for";
+  EXPECT_EQ(worker.get(), ERROR_INTERNET_OPERATION_CANCELLED);
+  while (g_lookupsEnded == 0) std::this_thread::yield();
 }
 
 // The servers here are raw ones: everything that runs in these tests is instrumented for the

@@ -1,6 +1,7 @@
 // Servers that misbehave: bodies cut short, resets, garbage, silence, stalls.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "tests/inet/inet_test_support.h"
@@ -11,8 +12,14 @@ namespace {
 
 const std::string kHalfBody = PatternBytes(40);
 
+using namespace std::chrono_literals;
+
 void SetReceiveTimeout(HINTERNET handle, DWORD milliseconds) {
   ASSERT_TRUE(InternetSetOptionA(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &milliseconds, sizeof milliseconds));
+}
+
+void SetRequestTimeLimit(HINTERNET handle, DWORD milliseconds) {
+  ASSERT_TRUE(InternetSetOptionA(handle, kInternetOptionRequestTimeLimit, &milliseconds, sizeof milliseconds));
 }
 
 TEST(FailuresTest, BodyCutShortFailsAfterTheBytesThatArrived) {
@@ -73,6 +80,9 @@ TEST(FailuresTest, ResponsesThatAreNotHttpFailTheSend) {
       {"redirect loop", "HTTP/1.1 302 Found\r\nLocation: /again\r\nContent-Length: 0\r\n\r\n", ERROR_HTTP_REDIRECT_FAILED},
       {"redirect elsewhere", "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/\r\nContent-Length: 0\r\n\r\n",
        ERROR_HTTP_REDIRECT_FAILED},
+      // Plain HTTP only: a redirect must not start a TLS session either.
+      {"redirect to https", "HTTP/1.1 302 Found\r\nLocation: https://127.0.0.1:1/\r\nContent-Length: 0\r\n\r\n",
+       ERROR_HTTP_REDIRECT_FAILED},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,6 +119,65 @@ TEST(FailuresTest, StalledServerRunsIntoTheReceiveTimeout) {
     Body body = ReturnsWithin(kWatchdog, [&] { return ReadAll(request.get(), 16); });
     EXPECT_EQ(body.error, ERROR_INTERNET_TIMEOUT);
     EXPECT_EQ(body.bytes, kHalfBody);
+  }
+}
+
+TEST(FailuresTest, ContentLengthTooLargeToRepresentFailsTheRead) {
+  struct Case {
+    const char* length;
+    DWORD error;  // of the read that ends the body
+  };
+  const Case cases[] = {
+      {"99999999999999999999999", ERROR_HTTP_INVALID_SERVER_RESPONSE},
+      {"9223372036854775808", ERROR_HTTP_INVALID_SERVER_RESPONSE},  // one past the largest
+      {"9223372036854775807", ERROR_INTERNET_CONNECTION_ABORTED},   // the largest: a body cut short
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    RawServer server([&](RawConnection& connection) {
+      connection.ReadRequestHead();
+      connection.Send(std::string("HTTP/1.1 200 OK\r\nContent-Length: ") + c.length + "\r\n\r\n" + kHalfBody);
+    });
+    Client client = ConnectTo(server.port());
+    ASSERT_TRUE(client.connection) << GetLastError();
+    UniqueHinternet request = ReturnsWithin(kWatchdog, [&] { return SendGet(client.connection.get(), "/q"); });
+    ASSERT_TRUE(request) << GetLastError();
+    Body body = ReturnsWithin(kWatchdog, [&] { return ReadAll(request.get(), 16); });
+    EXPECT_EQ(body.error, c.error);
+    EXPECT_EQ(body.bytes, kHalfBody.substr(0, body.bytes.size()));
+  }
+}
+
+TEST(FailuresTest, TrickledResponseRunsIntoTheRequestTimeLimit) {
+  // Each byte comes long before the receive timeout, but the whole response would take a minute.
+  const std::string body = PatternBytes(1200);
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1200\r\n\r\n";
+  for (bool headersToo : {false, true}) {
+    SCOPED_TRACE(headersToo ? "headers trickled" : "body trickled");
+    RawServer server([&](RawConnection& connection) {
+      connection.ReadRequestHead();
+      if (headersToo) {
+        connection.Trickle(head + body, 50ms);
+        return;
+      }
+      connection.Send(head);
+      connection.Trickle(body, 50ms);
+    });
+    Client client = ConnectTo(server.port());
+    ASSERT_TRUE(client.connection) << GetLastError();
+    SetRequestTimeLimit(client.connection.get(), 400);  // inherited by the request
+    UniqueHinternet request = ReturnsWithin(kWatchdog, [&] { return SendGet(client.connection.get(), "/q"); });
+    if (headersToo) {
+      EXPECT_FALSE(request);
+      EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
+      continue;
+    }
+    ASSERT_TRUE(request) << GetLastError();
+    Body got = ReturnsWithin(kWatchdog, [&] { return ReadAll(request.get(), 16); });
+    EXPECT_EQ(got.error, ERROR_INTERNET_TIMEOUT);
+    EXPECT_FALSE(got.bytes.empty());
+    EXPECT_LT(got.bytes.size(), body.size());
+    EXPECT_EQ(got.bytes, body.substr(0, got.bytes.size()));
   }
 }
 

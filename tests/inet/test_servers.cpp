@@ -119,6 +119,16 @@ void RawConnection::Send(std::string_view bytes) {
   }
 }
 
+void RawConnection::Trickle(std::string_view bytes, std::chrono::milliseconds gap) {
+  for (char byte : bytes) {
+    Send(std::string_view(&byte, 1));
+    pollfd fds[2] = {{fd_.get(), POLLIN | POLLRDHUP, 0}, {stopFd_, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, static_cast<int>(gap.count()));
+    if (ready < 0 && errno != EINTR) return;
+    if (fds[1].revents || (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR))) return;
+  }
+}
+
 void RawConnection::Stall() {
   char buffer[4096];
   while (WaitReadable(fd_.get(), stopFd_))

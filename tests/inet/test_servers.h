@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -43,6 +44,9 @@ class RawConnection {
   // first.
   std::string ReadRequestHead();
   void Send(std::string_view bytes);
+  // Sends bytes one at a time, gap apart; stops early once the peer has closed the connection or
+  // the server is stopping.
+  void Trickle(std::string_view bytes, std::chrono::milliseconds gap);
   // Returns once the peer has closed the connection or the server is stopping.
   void Stall();
   // An orderly close (FIN), done by the time this returns.

@@ -20,11 +20,7 @@ FetcherFixture::~FetcherFixture() { fetcher_.reset(); }
 
 QuoteFetcher& FetcherFixture::MakeFetcher(DWORD passIntervalMs) {
   site();
-  fetcher_ = std::make_unique<QuoteFetcher>(passIntervalMs, [this](unsigned) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    ++passes_;
-    passed_.notify_all();
-  });
+  fetcher_ = std::make_unique<QuoteFetcher>(passIntervalMs, passes_.Observer());
   return *fetcher_;
 }
 
@@ -41,8 +37,7 @@ void FetcherFixture::ReplaceList(const std::vector<std::u16string>& symbols) {
 }
 
 bool FetcherFixture::WaitForPasses(unsigned count, std::chrono::seconds timeout) {
-  std::unique_lock<std::mutex> hold(mutex_);
-  return passed_.wait_for(hold, timeout, [&] { return passes_ >= count; });
+  return passes_.WaitFor(count, timeout);
 }
 
 QuoteEntry& FetcherFixture::Entry(std::u16string_view symbol) {

@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "plugin/quotes/quote_fetcher.h"
+#include "tests/quotes/fetcher_passes.h"
 #include "tests/quotesite/quotesite_process.h"
 
 namespace vantrel {
@@ -35,9 +34,7 @@ class FetcherFixture : public testing::Test {
   static bool ReturnsWithin(std::chrono::seconds timeout, const std::function<void()>& fn);
 
  private:
-  std::mutex mutex_;
-  std::condition_variable passed_;
-  unsigned passes_ = 0;
+  PassCounter passes_;
   std::unique_ptr<QuoteFetcher> fetcher_;
 };
 

@@ -4,13 +4,12 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <thread>
 
 #include "platform/base/debugout.h"
 #include "plugin/quotes/quote_fetcher.h"
+#include "tests/quotes/fetcher_passes.h"
 
 namespace vantrel {
 namespace {
@@ -29,24 +28,15 @@ TEST(FetcherOversize, PageOverTheLimitIsAFailedReadAndLeavesTheEntry) {
   setenv("VANTREL_QUOTE_SITE", site.c_str(), 1);
 
   DebugOutputCapture debug;
-  std::mutex mutex;
-  std::condition_variable passed;
-  unsigned passes = 0;
+  PassCounter passes;
   {
-    QuoteFetcher fetcher(QuoteFetcher::kPassIntervalMs, [&](unsigned) {
-      std::lock_guard<std::mutex> hold(mutex);
-      ++passes;
-      passed.notify_all();
-    });
+    QuoteFetcher fetcher(QuoteFetcher::kPassIntervalMs, passes.Observer());
     fetcher.Stop();
     fetcher.List().Add(u"BIG:US");
     fetcher.List().MarkForRefresh(u"BIG:US");
     fetcher.RequestImmediatePass();
     fetcher.Start();
-    {
-      std::unique_lock<std::mutex> hold(mutex);
-      ASSERT_TRUE(passed.wait_for(hold, std::chrono::seconds(60), [&] { return passes >= 1; }));
-    }
+    ASSERT_TRUE(passes.WaitFor(1, std::chrono::seconds(60)));
     fetcher.Stop();
     const QuoteEntry& entry = *fetcher.List().begin();
     EXPECT_EQ(entry.price, 0.0);

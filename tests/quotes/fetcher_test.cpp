@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <ostream>
+#include <string>
 #include <thread>
 
 #include "platform/base/debugout.h"
@@ -106,9 +108,18 @@ TEST_F(FetcherTest, EmptyListStillConnectsEachPass) {
 }
 
 struct StalledCase {
+  const char* name;
   const char16_t* symbol;
   const char* debugLine;
+  // A page that trickles in may be between two reads when Stop comes; the walk then ends on the
+  // stop flag and no read fails.
+  bool lineAlwaysWritten;
 };
+
+// What the test lists show after the case's name: its symbol (ASCII), not the struct's bytes.
+void PrintTo(const StalledCase& c, std::ostream* out) {
+  for (const char16_t* p = c.symbol; *p; ++p) *out << static_cast<char>(*p);
+}
 
 class FetcherStallTest : public FetcherFixture, public testing::WithParamInterface<StalledCase> {};
 
@@ -118,7 +129,8 @@ TEST_P(FetcherStallTest, StopAbortsTheDownloadAndLeavesTheEntry) {
   const long quotePagesBefore = site().Stat("/apps/quote");
   ReplaceList({GetParam().symbol});
   // Once the site has the request, the client blocks in the send (no answer comes) or, when the
-  // headers and half the page are in, in the read; a loaded machine may take a while to get there.
+  // headers and part of the page are in, in the read; a loaded machine may take a while to get
+  // there.
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (site().Stat("/apps/quote") <= quotePagesBefore && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(10ms);
@@ -129,12 +141,46 @@ TEST_P(FetcherStallTest, StopAbortsTheDownloadAndLeavesTheEntry) {
   EXPECT_EQ(e.refreshDue, kRefreshAtNextPass);
   EXPECT_EQ(e.price, 0.0);
   EXPECT_TRUE(e.name.empty());
-  EXPECT_EQ(debug.Count(GetParam().debugLine), 1u);
+  if (GetParam().lineAlwaysWritten)
+    EXPECT_EQ(debug.Count(GetParam().debugLine), 1u);
+  else
+    EXPECT_LE(debug.Count(GetParam().debugLine), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FetcherStallTest,
-                         testing::Values(StalledCase{u"STALLHEAD1:US", "HttpSendRequest failed"},
-                                         StalledCase{u"STALLBODY1:US", "InternetReadFile failed"}));
+                         testing::Values(StalledCase{"WhileSending", u"STALLHEAD1:US", "HttpSendRequest failed", true},
+                                         StalledCase{"WhileReading", u"STALLBODY1:US", "InternetReadFile failed", true},
+                                         StalledCase{"WhileTrickling", u"TRICKLE1:US", "InternetReadFile failed",
+                                                     false}),
+                         [](const testing::TestParamInfo<StalledCase>& c) { return std::string(c.param.name); });
+
+// Sets the time limit of every request in the sessions opened from now on, for the scope.
+class ScopedRequestTimeLimit {
+ public:
+  explicit ScopedRequestTimeLimit(DWORD milliseconds) { Set(milliseconds); }
+  ~ScopedRequestTimeLimit() { Set(kDefaultRequestTimeLimitMs); }
+  ScopedRequestTimeLimit(const ScopedRequestTimeLimit&) = delete;
+  ScopedRequestTimeLimit& operator=(const ScopedRequestTimeLimit&) = delete;
+
+ private:
+  static void Set(DWORD milliseconds) {
+    EXPECT_TRUE(InternetSetOptionA(nullptr, kInternetOptionRequestTimeLimit, &milliseconds, sizeof milliseconds));
+  }
+};
+
+TEST_F(FetcherTest, SlowPageRunsOutOfTimeAndTheWalkGoesOn) {
+  // The site's trickled page takes minutes, each byte well within the receive timeout.
+  const ScopedRequestTimeLimit limit(1000);
+  DebugOutputCapture debug;
+  auto& fetcher = MakeFetcher();
+  ReplaceList({u"TRICKLE1:US", u"NRVL:US"});
+  ASSERT_TRUE(WaitForPasses(1));
+  fetcher.Stop();
+  EXPECT_EQ(Entry(u"TRICKLE1:US").refreshDue, kRefreshAtNextPass);
+  EXPECT_EQ(Entry(u"TRICKLE1:US").price, 0.0);
+  EXPECT_GT(Entry(u"NRVL:US").price, 0.0);  // fetched after the slow page, in the same pass
+  EXPECT_GE(debug.Count("InternetReadFile failed"), 1u);
+}
 
 TEST_F(FetcherTest, CutBodyIsAFailedReadAndIsRetried) {
   DebugOutputCapture debug;

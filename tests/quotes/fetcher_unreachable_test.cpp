@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 
 #include "platform/base/debugout.h"
 #include "plugin/quotes/quote_fetcher.h"
+#include "tests/quotes/fetcher_passes.h"
 
 namespace vantrel {
 namespace {
@@ -33,23 +32,14 @@ TEST(FetcherUnreachable, FailedConnectClearsTheFlagAndLeavesEntries) {
   const std::string site = "127.0.0.1:" + std::to_string(ClosedPort());
   setenv("VANTREL_QUOTE_SITE", site.c_str(), 1);
   DebugOutputCapture debug;
-  std::mutex mutex;
-  std::condition_variable passed;
-  unsigned passes = 0;
-  QuoteFetcher fetcher(100, [&](unsigned) {
-    std::lock_guard<std::mutex> hold(mutex);
-    ++passes;
-    passed.notify_all();
-  });
+  PassCounter passes;
+  QuoteFetcher fetcher(100, passes.Observer());
   fetcher.Stop();
   fetcher.List().Add(u"NRVL:US");
   fetcher.List().MarkForRefresh(u"NRVL:US");
   fetcher.RequestImmediatePass();
   fetcher.Start();
-  {
-    std::unique_lock<std::mutex> hold(mutex);
-    ASSERT_TRUE(passed.wait_for(hold, std::chrono::seconds(30), [&] { return passes >= 2; }));
-  }
+  ASSERT_TRUE(passes.WaitFor(2, std::chrono::seconds(30)));
   fetcher.Stop();
   EXPECT_FALSE(fetcher.IsConnected());
   EXPECT_GE(debug.Count("InternetConnectA failed"), 2u);
