@@ -19,6 +19,8 @@ namespace {
 
 constexpr UINT kKeyMessage = WM_APP + 0x200;
 constexpr UINT kInputMessage = WM_APP + 0x201;  // lines of the --input script have arrived
+// How often the store is asked about other processes' changes and busy saves are retried.
+constexpr UINT kSyncIntervalMs = 1000;
 
 std::vector<std::unique_ptr<FrontEnd>> FrontEndsFor(const Options& options) {
   std::vector<std::unique_ptr<FrontEnd>> frontEnds;
@@ -35,7 +37,12 @@ void NotifyDisplayState(PluginInstance& instance, long state) {
 }  // namespace
 
 Runner::Runner(const Options& options, Store& store)
-    : options_(options), store_(store), state_(options.state), width_(options.width), frontEnds_(FrontEndsFor(options)) {}
+    : options_(options),
+      store_(store),
+      sync_(store.Path()),
+      state_(options.state),
+      width_(options.width),
+      frontEnds_(FrontEndsFor(options)) {}
 
 Runner::~Runner() {
   player_.reset();
@@ -72,11 +79,14 @@ int Runner::Run(const std::vector<InstanceRecord>& records, const std::optional<
     if (target == nullptr) return 1;
     std::vector<std::uint8_t> settings;
     std::string error;
-    if (!target->SaveBytes(settings, error) || !store_.AddInstance(added->name, added->clsid, settings)) {
+    std::int64_t revision = 0;
+    if (!target->SaveBytes(settings, error) || !store_.AddInstance(added->name, added->clsid, settings, &revision)) {
       std::cerr << "sidebar: " << (error.empty() ? store_.Error() : error) << "\n";
       return 1;
     }
+    target->Stored(revision);
   }
+  for (auto& instance : instances_) ReportRefusal(*instance, store_);
   if (instances_.empty()) {
     std::cerr << "sidebar: nothing to show; add a display plug-in with --add\n";
     return 1;
@@ -100,9 +110,9 @@ int Runner::Run(const std::vector<InstanceRecord>& records, const std::optional<
 
   Loop();
 
-  // Saved before anything is released, whatever IsDirty says.
+  // Saved before anything is released, each when its plug-in's stream has changed.
   for (auto& instance : instances_) Save(*instance);
-  Redraw();
+  if (!outputClosed_) Redraw();
   player_.reset();
   commands_.Release();
   for (auto& instance : instances_) instance->Stop();
@@ -113,9 +123,10 @@ int Runner::Run(const std::vector<InstanceRecord>& records, const std::optional<
 }
 
 void Runner::Loop() {
-  // Standard input is the script's when it comes from there, else the keys' (in the terminal).
-  const bool keysOnStdin = !options_.json && options_.input != "-";
-  KeyReader keys(GetCurrentThreadId(), kKeyMessage, keysOnStdin, keysOnStdin);
+  // Standard input is the script's when it comes from there, else the keys' when it is a terminal.
+  KeyReader keys(GetCurrentThreadId(), kKeyMessage, !options_.json && options_.input != "-");
+  looping_ = true;
+  const UINT_PTR syncTimer = SetTimer(nullptr, 0, kSyncIntervalMs, nullptr);
   using Clock = std::chrono::steady_clock;
   std::optional<Clock::time_point> deadline;
   if (options_.duration)
@@ -126,12 +137,17 @@ void Runner::Loop() {
       const bool forHost = msg.hwnd == nullptr;
       if (msg.message == WM_QUIT) {
         done_ = true;
+      } else if (forHost && msg.message == kKeyMessage && msg.wParam == kOutputClosed) {
+        outputClosed_ = true;
+        done_ = true;
       } else if (forHost && msg.message == kKeyMessage) {
         Play(KeyEvent(msg.wParam));
       } else if (forHost && msg.message == kInputMessage) {
         // Only a wake-up: the player takes the lines below.
       } else if (forHost && msg.message == WM_TIMER && player_ && player_->OnTimer(msg.wParam, *this)) {
         // The script's wait has ended.
+      } else if (forHost && msg.message == WM_TIMER && syncTimer != 0 && msg.wParam == syncTimer) {
+        Sync();
       } else {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -140,6 +156,7 @@ void Runner::Loop() {
     for (auto& frontEnd : frontEnds_) frontEnd->PumpInput(*this);
     TakeStrayCaptures();
     if (changed_) Redraw();
+    CheckReaders();
     if (done_) break;
     DWORD wait = INFINITE;
     for (const auto& frontEnd : frontEnds_) wait = std::min(wait, frontEnd->PumpInterval());
@@ -152,6 +169,79 @@ void Runner::Loop() {
     if (player_ && player_->Step(*this)) continue;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
   }
+  if (syncTimer != 0) KillTimer(nullptr, syncTimer);
+  looping_ = false;
+}
+
+void Runner::CheckReaders() {
+  for (const auto& frontEnd : frontEnds_) {
+    if (frontEnd->ReaderGone()) {
+      outputClosed_ = true;
+      done_ = true;
+    }
+  }
+}
+
+void Runner::Sync() {
+  for (auto& instance : instances_)
+    if (instance->SavePending()) Save(*instance);
+  const std::vector<StoreSync::Change> changes = sync_.Changes(instances_);
+  // From the back, so that dropping one leaves the others' indexes as they were.
+  for (auto change = changes.rbegin(); change != changes.rend(); ++change) Apply(*change);
+}
+
+void Runner::Apply(const StoreSync::Change& change) {
+  PluginInstance& old = *instances_[change.index];
+  const std::string name = old.Name();
+  if (old.SavePending()) {
+    std::cerr << "sidebar: " << name << ": another process saved its settings before this sidebar could save "
+              << "its change; that change is lost and the instance shows the stored settings\n";
+    exitCode_ = 1;
+  }
+  // The menu, the details and the rows shown may belong to the instance that goes.
+  commands_.Release();
+  views_.clear();
+  changed_ = true;
+  old.Stop();
+  Outcome outcome;
+  outcome.event = "store";
+  outcome.command = "reload";
+  std::unique_ptr<PluginInstance> fresh;
+  std::string error;
+  if (!change.problem.empty()) {
+    outcome.ok = false;
+    outcome.result = name + ": no longer shown: " + change.problem;
+  } else if (!change.record) {
+    outcome.result = name + ": removed from the store by another process; no longer shown";
+  } else if (!(fresh = PluginInstance::Start(*change.record, *this, error))) {
+    outcome.ok = false;
+    outcome.result = name + ": saved by another process, and cannot start again: " + error;
+  } else {
+    outcome.result = name + ": shown again as another process saved it";
+  }
+  if (fresh) {
+    NotifyDisplayState(*fresh, state_);
+    std::string ignored;  // a busy store gets the note when the instance next starts
+    if (Store* store = sync_.Quick(ignored)) ReportRefusal(*fresh, *store);
+    instances_[change.index] = std::move(fresh);
+  } else {
+    if (!outcome.ok) std::cerr << "sidebar: " << outcome.result << "\n";
+    instances_.erase(instances_.begin() + static_cast<std::ptrdiff_t>(change.index));
+  }
+  Finish(std::move(outcome));
+}
+
+void Runner::ReportRefusal(PluginInstance& instance, Store& store) {
+  if (!instance.HoldsRefusedSettings()) return;
+  const std::string why = DescribeHresult(instance.LoadResult());
+  Outcome outcome = Refused("load", instance.Name() + ": the plug-in refused its settings (" + why +
+                                        "); the store keeps them as they are until this instance's settings are "
+                                        "changed");
+  std::cerr << "sidebar: " << outcome.result << "\n";
+  if (!store.NoteRefusal(instance.Name(), instance.Revision(), why))
+    std::cerr << "sidebar: " << instance.Name() << ": " << store.Error() << "\n";
+  status_ = std::move(outcome);
+  changed_ = true;
 }
 
 void Runner::Redraw() {
@@ -193,10 +283,27 @@ void Runner::SetDisplayState(long state) {
 
 void Runner::Save(PluginInstance& instance) {
   std::string error;
-  if (!instance.SaveTo(store_, error)) {
-    std::cerr << "sidebar: " << error << "\n";
-    exitCode_ = 1;
+  switch (looping_ ? sync_.Save(instance, error) : instance.SaveTo(store_, error)) {
+    case PluginInstance::Saved::kUnchanged:
+    case PluginInstance::Saved::kWritten:
+      instance.SetSavePending(false);
+      return;
+    case PluginInstance::Saved::kLocked:
+      if (!looping_) break;
+      // Said once; the next ticks try again, and the exit waits for the store as long as it may.
+      if (!instance.SavePending()) std::cerr << "sidebar: " << error << "; the change is saved once it is free\n";
+      instance.SetSavePending(true);
+      return;
+    case PluginInstance::Saved::kChanged:
+      // The next tick shows the stored settings again.
+      instance.SetSavePending(false);
+      error += "; this sidebar's change is not saved";
+      break;
+    case PluginInstance::Saved::kFailed:
+      break;
   }
+  std::cerr << "sidebar: " << error << "\n";
+  exitCode_ = 1;
 }
 
 void Runner::ShowDetails(IPanelItemHandler* row) {
