@@ -126,7 +126,8 @@ Store::~Store() = default;
 
 bool Store::Fail(const char* what, int rc) { return Fail(what, rc, SqliteMessage(db_, rc)); }
 
-bool Store::Fail(const char* what, int rc, const std::string& message) {
+bool Store::Fail(const char* what, int rc, const std::string& given) {
+  const std::string message = Cause(db_, rc, given);
   failure_ = FailureOf(rc);
   switch (failure_) {
     case StoreFailure::kLocked:
@@ -351,11 +352,12 @@ bool Store::SaveSettings(const std::string& name, std::span<const std::uint8_t> 
 
 bool Store::SaveSettings(const std::string& name, std::span<const std::uint8_t> settings,
                          const std::function<void()>& beforeCommit) {
-  InstanceRecord record;
-  bool found = false;
-  if (!FindInstance(name, record, found)) return false;
-  if (!found) return Refuse(StoreFailure::kMissing, "there is no instance named " + name);
-  return SaveSettings(name, settings, record.revision, false, beforeCommit);
+  sqlite::Statement stored(db_, "SELECT revision FROM instances WHERE name = ?");
+  const int rc = stored.Bind(1, name).Step();
+  if (rc == SQLITE_DONE) return Refuse(StoreFailure::kMissing, "there is no instance named " + name);
+  if (rc != SQLITE_ROW) return Fail("cannot save the settings", rc);
+  std::int64_t revision = stored.Int(0);
+  return SaveSettings(name, settings, revision, false, beforeCommit);
 }
 
 bool Store::NoteRefusal(const std::string& name, std::int64_t revision, const std::string& why) {

@@ -127,7 +127,7 @@ class Store {
   Store(std::string path, sqlite::Database db) : path_(std::move(path)), db_(std::move(db)) {}
   // Sets the error line (what failed, then why) from an SQLite result code.
   bool Fail(const char* what, int rc);
-  bool Fail(const char* what, int rc, const std::string& message);
+  bool Fail(const char* what, int rc, const std::string& given);
   // Sets the error line as given.
   bool Refuse(StoreFailure failure, std::string error);
   bool CheckSettings(const std::string& name, std::size_t bytes);

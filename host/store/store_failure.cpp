@@ -28,6 +28,11 @@ std::string SqliteMessage(const sqlite::Database& db, int rc) {
   return sqlite3_errstr(rc);
 }
 
+std::string Cause(const sqlite::Database& db, int rc, const std::string& given) {
+  if (given.empty() || given == sqlite3_errstr(SQLITE_OK)) return SqliteMessage(db, rc);
+  return given;
+}
+
 std::optional<LockHolder> FindLockHolder(const std::string& path) {
   struct stat file {};
   if (stat(path.c_str(), &file) != 0) return std::nullopt;

@@ -29,6 +29,9 @@ StoreFailure FailureOf(int rc);
 // SQLite's message for rc on db: the connection's own when it is about rc, else the code's
 // general text (so a failure the connection did not record never reads "not an error").
 std::string SqliteMessage(const sqlite::Database& db, int rc);
+// given (a message kept from the failed call), unless it is empty or says only "not an error";
+// else SqliteMessage(db, rc).
+std::string Cause(const sqlite::Database& db, int rc, const std::string& given);
 
 // "the sidebar store PATH is locked: another sidebar (pid 41) is writing to it; ...".
 std::string LockedMessage(const std::string& path);

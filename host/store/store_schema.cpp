@@ -30,14 +30,14 @@ constexpr const char* kFrom1 = "CREATE TABLE instances_2" VANTREL_INSTANCES_COLU
 std::string Named(const std::string& path) { return "the sidebar store " + path; }
 
 // The error line for a failed step of the setup.
-std::string SetupError(const sqlite::Database& db, const std::string& path, int rc, const std::string& message) {
+std::string SetupError(const sqlite::Database& db, const std::string& path, int rc, const std::string& given) {
   switch (FailureOf(rc)) {
     case StoreFailure::kLocked:
       return LockedMessage(path);
     case StoreFailure::kDamaged:
-      return Named(path) + " is damaged or is no database: " + message;
+      return Named(path) + " is damaged or is no database: " + Cause(db, rc, given);
     default:
-      return "cannot set up " + Named(path) + ": " + (message.empty() ? SqliteMessage(db, rc) : message);
+      return "cannot set up " + Named(path) + ": " + Cause(db, rc, given);
   }
 }
 
@@ -49,7 +49,7 @@ bool PrepareLayout(sqlite::Database& db, const std::string& path, std::string& e
   int version = 0;
   int rc = sqlite::ReadUserVersion(db, version);
   if (rc != SQLITE_OK) {
-    error = SetupError(db, path, rc, SqliteMessage(db, rc));
+    error = SetupError(db, path, rc, {});
     return false;
   }
   if (version > kSchemaVersion) {
@@ -66,7 +66,7 @@ bool PrepareLayout(sqlite::Database& db, const std::string& path, std::string& e
   }
   // Again inside the transaction: another process may have set the store up meanwhile.
   if ((rc = sqlite::ReadUserVersion(db, version)) != SQLITE_OK) {
-    error = SetupError(db, path, rc, SqliteMessage(db, rc));
+    error = SetupError(db, path, rc, {});
     return false;
   }
   const char* upgrade = nullptr;
@@ -74,7 +74,7 @@ bool PrepareLayout(sqlite::Database& db, const std::string& path, std::string& e
     sqlite::Statement count(db, "SELECT count(*) FROM sqlite_master");
     rc = count.Step();
     if (rc != SQLITE_ROW) {
-      error = SetupError(db, path, rc, SqliteMessage(db, rc));
+      error = SetupError(db, path, rc, {});
       return false;
     }
     if (count.Int(0) != 0) {
@@ -87,7 +87,7 @@ bool PrepareLayout(sqlite::Database& db, const std::string& path, std::string& e
     upgrade = kFrom1;
   }
   if (upgrade != nullptr && (rc = db.Exec(upgrade)) != SQLITE_OK) {
-    error = SetupError(db, path, rc, SqliteMessage(db, rc));
+    error = SetupError(db, path, rc, {});
     return false;
   }
   if ((rc = transaction.Commit()) != SQLITE_OK) {
