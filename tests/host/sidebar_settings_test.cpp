@@ -1,7 +1,7 @@
 // What the sidebar keeps of its instances' settings, driven through --input with --json: streams
 // its plug-in refuses stay in the store until the user changes them, a change another sidebar
-// saves is shown and never written back over, and a sidebar whose output is closed saves and
-// stops at once.
+// saves is shown and never written back over, a change made while another process writes is
+// saved once the store is free, and a sidebar whose output is closed saves and stops at once.
 #include <sqlite3.h>
 
 #include "host/store/store.h"
@@ -136,6 +136,25 @@ TEST_F(SidebarSettingsTest, AChangeAnotherSidebarSavesIsShownAndNeverWrittenBack
   EXPECT_NE(restarted.find("\"KORB - test row\""), std::string::npos) << restarted;
   EXPECT_EQ(restarted.find("NRVL"), std::string::npos) << restarted;
   EXPECT_EQ(restarted.find("ALPHA"), std::string::npos) << "the old list was not written back: " << restarted;
+}
+
+TEST_F(SidebarSettingsTest, AChangeMadeWhileAnotherProcessWritesIsSavedOnceTheStoreIsFree) {
+  auto running = Start({"--json", "--input", "-"});
+  ASSERT_TRUE(running->ReadUntil("\"ALPHA - test row\"")) << running->Output();
+  {
+    testing::StoreLockHolder lock(StorePath());
+    ASSERT_TRUE(lock.Holding());
+    running->Send("key Down\nremove\n");
+    ASSERT_TRUE(running->ReadUntil("removed BETA - test row")) << running->Output();
+  }
+  running->Send("wait 1500\nquit\n");
+  const testing::RunResult ended = running->Wait(kPatience);
+  EXPECT_EQ(ended.exitCode, 0) << ended.err;
+  const std::vector<std::string> errors = ErrorLines(ended.err);
+  ASSERT_EQ(errors.size(), 1u) << ended.err;
+  EXPECT_NE(errors[0].find(" is locked: another process (host_test, pid "), std::string::npos) << errors[0];
+  EXPECT_TRUE(errors[0].ends_with("; the change is saved once it is free")) << errors[0];
+  EXPECT_EQ(Restarted().find("BETA"), std::string::npos);
 }
 
 TEST_F(SidebarSettingsTest, ASidebarWhoseOutputIsClosedSavesAndStopsAtOnce) {
