@@ -154,6 +154,10 @@ PluginInstance::Saved PluginInstance::SaveTo(Store& store, std::string& error) {
   return Saved::kWritten;
 }
 
+void PluginInstance::NotifyDisplayState(long state) {
+  if (auto notify = plugin_.As<IPanelNotify>()) notify->NotifyDisplayState(state);
+}
+
 bool PluginInstance::SetProperty(const std::string& property, const std::string& value, std::string& error) {
   auto dispatch = plugin_.As<IDispatch>();
   if (!dispatch) {

@@ -58,6 +58,8 @@ class PluginInstance {
   // Writes the plug-in's stream when it differs from the one it started from or last wrote
   // (see above); error is set for each outcome but the first two.
   Saved SaveTo(Store& store, std::string& error);
+  // Tells the plug-in the display state (IPanelNotify), when it listens.
+  void NotifyDisplayState(long state);
   // PROPERTY=VALUE through the plug-in's IDispatch, by name, as an options page sets it.
   bool SetProperty(const std::string& property, const std::string& value, std::string& error);
 

@@ -65,6 +65,8 @@ class Runner final : public SiteOwner, public CommandHost, public InputSink, pub
   void Redraw();
   // The once-a-second tick: pending saves, then other processes' changes.
   void Sync();
+  // Re-creates the instance another process saved from its new stream, or drops the one it
+  // removed.
   void Apply(const StoreSync::Change& change);
   // Says on standard error (and in the status) that an instance's plug-in refused its settings,
   // and notes it in store.

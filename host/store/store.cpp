@@ -4,104 +4,11 @@
 #include <optional>
 #include <string_view>
 
+#include "host/store/store_rows.h"
 #include "host/store/store_schema.h"
 #include "platform/sqlite/sqlite.h"
 
 namespace vantrel::sidebar {
-
-namespace {
-
-// Rows past the bounds are named one a line up to this many; the rest are counted.
-constexpr std::size_t kMaxLeftOutLines = 32;
-// A name longer than this is not repeated in a message; the row is named by its rowid.
-constexpr std::size_t kMaxQuotedNameBytes = 1u << 16;
-
-std::string Bytes(std::size_t count) { return std::to_string(count) + " bytes"; }
-
-// name as one word for a POSIX shell.
-std::string ShellQuoted(std::string_view name) {
-  std::string quoted = "'";
-  for (const char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// Why a text column is past its bounds; empty when it is within them.
-std::string TextProblem(const sqlite::Statement& row, int column, const char* what) {
-  if (row.Type(column) != SQLITE_TEXT) return std::string(what) + " is not text";
-  const std::size_t bytes = row.Text(column).size();
-  if (bytes > kMaxTextBytes) return std::string(what) + " is " + Bytes(bytes) + ", more than the " +
-                                    Bytes(kMaxTextBytes) + " the store keeps";
-  return {};
-}
-
-// Gathers the lines about rows past the bounds, one a row up to kMaxLeftOutLines.
-class LeftOutLines {
- public:
-  LeftOutLines(std::vector<std::string>* lines, const std::string& path) : lines_(lines), path_(path) {}
-  ~LeftOutLines() {
-    if (lines_ != nullptr && uncounted_ > 0)
-      lines_->push_back("and " + std::to_string(uncounted_) + " more rows of the store " + path_ +
-                        " are past its bounds (remove some of those above first)");
-  }
-  LeftOutLines(const LeftOutLines&) = delete;
-  LeftOutLines& operator=(const LeftOutLines&) = delete;
-
-  // A row of `table` (rowid given) whose name column is `name`, left out because of `why`.
-  void Add(const char* kind, const char* table, std::int64_t rowid, std::optional<std::string_view> name,
-           const std::string& why, const std::string& removal) {
-    if (lines_ == nullptr) return;
-    if (lines_->size() >= kMaxLeftOutLines) {
-      ++uncounted_;
-      return;
-    }
-    std::string line = std::string(kind) + " ";
-    if (name && name->size() <= kMaxQuotedNameBytes) {
-      line += ShellQuoted(*name) + " is left out: " + why + "; remove it with: " + removal + " " + ShellQuoted(*name);
-    } else {
-      line += "in row " + std::to_string(rowid) + " is left out: " + why + "; remove it with: sqlite3 " +
-              ShellQuoted(path_) + " \"DELETE FROM " + table + " WHERE rowid = " + std::to_string(rowid) + "\"";
-    }
-    lines_->push_back(std::move(line));
-  }
-
- private:
-  std::vector<std::string>* lines_;
-  const std::string& path_;
-  std::size_t uncounted_ = 0;
-};
-
-// The columns an instance is read with; ?1 is the largest settings stream read.
-constexpr const char* kInstanceColumns =
-    "SELECT name, clsid, position, revision, refusal, typeof(settings), length(settings),"
-    " CASE WHEN length(settings) <= ?1 THEN settings END, coalesce(length(refused), 0), rowid FROM instances";
-
-// Reads the instance the statement stands on; why is set when it is past the bounds.
-void ReadInstance(const sqlite::Statement& row, InstanceRecord& record, std::string& why) {
-  why = TextProblem(row, 0, "its name");
-  if (why.empty()) why = TextProblem(row, 1, "its CLSID");
-  const std::string_view type = row.Text(5);
-  const auto bytes = static_cast<std::size_t>(row.Int(6));
-  if (why.empty() && type != "blob" && type != "null") why = "its settings are not a byte stream";
-  if (why.empty() && bytes > kMaxSettingsBytes)
-    why = "its settings are " + Bytes(bytes) + ", more than the " + Bytes(kMaxSettingsBytes) + " the store keeps";
-  if (!why.empty()) return;
-  record.name.assign(row.Text(0));
-  record.clsid.assign(row.Text(1));
-  const std::span<const std::uint8_t> settings = row.Blob(7);
-  record.settings.assign(settings.begin(), settings.end());
-  record.order = row.Int(2);
-  record.revision = row.Int(3);
-  // The store's own note: kept within bounds by cutting rather than refusing the instance.
-  if (row.Type(4) == SQLITE_TEXT) record.refusal.assign(row.Text(4).substr(0, kMaxTextBytes));
-  record.keptRefusedBytes = static_cast<std::size_t>(row.Int(8));
-}
-
-std::optional<std::string_view> NameOf(const sqlite::Statement& row) {
-  if (row.Type(0) != SQLITE_TEXT) return std::nullopt;
-  return row.Text(0);
-}
-
-}  // namespace
 
 std::string Store::DefaultPath() {
   if (const char* file = std::getenv("VANTREL_SIDEBAR_STORE"); file != nullptr && *file != '\0') return file;
@@ -151,8 +58,8 @@ bool Store::Refuse(StoreFailure failure, std::string error) {
 
 bool Store::CheckSettings(const std::string& name, std::size_t bytes) {
   if (bytes <= kMaxSettingsBytes) return true;
-  return Refuse(StoreFailure::kLimit, "the settings of " + name + " are " + Bytes(bytes) + ", more than the " +
-                                          Bytes(kMaxSettingsBytes) + " the store keeps; nothing was saved");
+  return Refuse(StoreFailure::kLimit, "the settings of " + name + " are " + ByteCount(bytes) + ", more than the " +
+                                          ByteCount(kMaxSettingsBytes) + " the store keeps; nothing was saved");
 }
 
 bool Store::PutPlugin(const DisplayPlugin& plugin) {
@@ -162,7 +69,7 @@ bool Store::PutPlugin(const DisplayPlugin& plugin) {
   for (const auto& [field, text] : texts) {
     if (text->size() > kMaxTextBytes)
       return Refuse(StoreFailure::kLimit, std::string(kWhat) + " " + plugin.clsid.substr(0, 64) + ": its " + field +
-                                              " is " + Bytes(text->size()) + ", more than the " + Bytes(kMaxTextBytes) +
+                                              " is " + ByteCount(text->size()) + ", more than the " + ByteCount(kMaxTextBytes) +
                                               " the store keeps");
   }
   sqlite::Transaction transaction(db_);
@@ -201,7 +108,7 @@ bool Store::Plugins(std::vector<DisplayPlugin>& out, std::vector<std::string>* l
       why = "the sidebar keeps at most " + std::to_string(kMaxPlugins) + " display plug-ins";
     if (!why.empty()) {
       // A registration goes with its plug-in's unregistration; by hand it is a row of plugins.
-      lines.Add("the display plug-in", "plugins", list.Int(4), std::nullopt, why, "");
+      lines.Add("the display plug-in", "plugins", list.Int(4), std::nullopt, why, nullptr);
       continue;
     }
     out.push_back({std::string(list.Text(0)), std::string(list.Text(1)), std::string(list.Text(2)),
@@ -227,16 +134,16 @@ bool Store::FindPlugin(const std::string& clsid, DisplayPlugin& out, bool& found
 bool Store::CheckNewInstance(const std::string& name, const std::string& clsid) {
   if (name.empty()) return Refuse(StoreFailure::kLimit, "an instance needs a name");
   if (name.size() > kMaxTextBytes)
-    return Refuse(StoreFailure::kLimit, "the name of an instance is at most " + Bytes(kMaxTextBytes) +
-                                            "; this one is " + Bytes(name.size()));
+    return Refuse(StoreFailure::kLimit, "the name of an instance is at most " + ByteCount(kMaxTextBytes) +
+                                            "; this one is " + ByteCount(name.size()));
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F)
       return Refuse(StoreFailure::kLimit, "the name of an instance is one line of text without control characters");
   }
   if (clsid.size() > kMaxTextBytes)
-    return Refuse(StoreFailure::kLimit, "the CLSID of " + name + " is " + Bytes(clsid.size()) + ", more than the " +
-                                            Bytes(kMaxTextBytes) + " the store keeps");
+    return Refuse(StoreFailure::kLimit, "the CLSID of " + name + " is " + ByteCount(clsid.size()) + ", more than the " +
+                                            ByteCount(kMaxTextBytes) + " the store keeps");
   return CheckRoom("cannot add the instance");
 }
 
@@ -293,7 +200,7 @@ bool Store::Instances(std::vector<InstanceRecord>& out, std::vector<std::string>
     if (why.empty() && out.size() == kMaxInstances)
       why = "the sidebar shows at most " + std::to_string(kMaxInstances) + " instances";
     if (!why.empty()) {
-      lines.Add("the instance", "instances", list.Int(9), NameOf(list), why, "sidebar --remove");
+      lines.Add("the instance", "instances", list.Int(kInstanceRowidColumn), NameOf(list), why, "sidebar --remove");
       continue;
     }
     out.push_back(std::move(record));
@@ -315,7 +222,7 @@ bool Store::FindInstance(const std::string& name, InstanceRecord& out, bool& fou
   ReadInstance(find, record, why);
   if (!why.empty()) {
     std::vector<std::string> line;
-    LeftOutLines(&line, path_).Add("the instance", "instances", find.Int(9), NameOf(find), why, "sidebar --remove");
+    LeftOutLines(&line, path_).Add("the instance", "instances", find.Int(kInstanceRowidColumn), NameOf(find), why, "sidebar --remove");
     return Refuse(StoreFailure::kLimit, line.front());
   }
   out = std::move(record);
