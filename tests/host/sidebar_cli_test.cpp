@@ -167,6 +167,30 @@ TEST_F(SidebarCliTest, ErrorsAreOneLineAndLeaveTheStoreAsItWas) {
   EXPECT_EQ(StoreBytes(), "scribbled over");
 }
 
+TEST_F(SidebarCliTest, AStoreTheFirstLayoutsSidebarWroteOpensWithEveryInstanceAndItsSettings) {
+  // Written by the sidebar of the first layout: the test plug-in registered, "first panel" added
+  // as it starts, "second panel" added with its own rows and title.
+  std::filesystem::copy_file(std::filesystem::path(HOST_TEST_DATA) / "store-layout-1.db", StorePath(),
+                             std::filesystem::copy_options::overwrite_existing);
+  const testing::RunResult list = Sidebar({"--list"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find("instances:\n  first panel  {9B2E4C71-5D3A-4F86-A0C1-7E6D5B4A3F21}  (90 bytes of settings)\n"
+                          "  second panel  {9B2E4C71-5D3A-4F86-A0C1-7E6D5B4A3F21}  (66 bytes of settings)\n"),
+            std::string::npos)
+      << list.out;
+  const testing::RunResult run = Sidebar({"--json", "--duration", "0.3"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("{\"instance\": \"first panel\", \"title\": \"Test panel\", \"state\": 1, \"rows\": "
+                         "[{\"titleLine\": \"ALPHA - test row\""),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(LastLine(run.out).find("{\"instance\": \"second panel\", \"title\": \"Second\", \"state\": 1, \"rows\": "
+                                   "[{\"titleLine\": \"NRVL - test row\""),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
 TEST_F(SidebarCliTest, LimitsAreCheckedBeforeAnythingIsWritten) {
   ASSERT_EQ(Sidebar({"--add", test_plugin::kProgId, "--duration", "0"}).exitCode, 0);
   auto refusedAdd = [&](const std::string& name, const std::string& message) {
