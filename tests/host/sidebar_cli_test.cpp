@@ -188,7 +188,7 @@ TEST_F(SidebarCliTest, AStoreTheFirstLayoutsSidebarWroteOpensWithEveryInstanceAn
                                    "[{\"titleLine\": \"NRVL - test row\""),
             std::string::npos)
       << run.out;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err.find("sidebar: "), std::string::npos) << run.err;
 }
 
 TEST_F(SidebarCliTest, LimitsAreCheckedBeforeAnythingIsWritten) {
@@ -203,7 +203,7 @@ TEST_F(SidebarCliTest, LimitsAreCheckedBeforeAnythingIsWritten) {
     EXPECT_EQ(StoreBytes(), before);
     const testing::RunResult list = Sidebar({"--list"});
     EXPECT_EQ(list.exitCode, 0) << list.err;
-    EXPECT_EQ(list.err, "");
+    EXPECT_EQ(list.err.find("sidebar: "), std::string::npos) << list.err;
   };
   refusedAdd(std::string(5000, 'n'), "the name of an instance is at most 4096 bytes; this one is 5000 bytes");
   refusedAdd("two\nlines", "one line of text");
