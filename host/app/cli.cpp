@@ -46,9 +46,9 @@ const char* UsageText() {
          "                         menu entry N, state N, options, click X Y, click control ID,\n"
          "                         wait MS, quit; with --json each event also prints a line\n"
          "\n"
-         "Keys: up/down or k/j move, Enter opens, a and n choose the row's actions, d removes,\n"
-         "m shows the context menu (then its number toggles an entry), v asks for details,\n"
-         "p the options, 1/2/3 switch the display state, Esc closes, q quits.\n"
+         "Keys, from a terminal only: up/down or k/j move, Enter opens, a and n choose the row's\n"
+         "actions, d removes, m shows the context menu (then its number toggles an entry), v asks\n"
+         "for details, p the options, 1/2/3 switch the display state, Esc closes, q quits.\n"
          "The store is VANTREL_SIDEBAR_STORE, else $XDG_DATA_HOME/vantrel/sidebar.db.\n";
 }
 

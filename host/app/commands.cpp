@@ -59,7 +59,9 @@ int InstallHost(bool install) {
 int ListStore(Store& store) {
   std::vector<DisplayPlugin> plugins;
   std::vector<InstanceRecord> instances;
-  if (!store.Plugins(plugins) || !store.Instances(instances)) {
+  std::vector<std::string> pluginsLeftOut;
+  std::vector<std::string> instancesLeftOut;
+  if (!store.Plugins(plugins, &pluginsLeftOut) || !store.Instances(instances, &instancesLeftOut)) {
     std::cerr << "sidebar: " << store.Error() << "\n";
     return 1;
   }
@@ -73,9 +75,18 @@ int ListStore(Store& store) {
   }
   std::cout << "instances:\n";
   if (instances.empty()) std::cout << "  (none)\n";
-  for (const InstanceRecord& instance : instances)
+  for (const InstanceRecord& instance : instances) {
     std::cout << "  " << instance.name << "  " << instance.clsid << "  (" << instance.settings.size()
-              << " bytes of settings)\n";
+              << " bytes of settings";
+    if (!instance.refusal.empty())
+      std::cout << ", refused by its plug-in: " << instance.refusal << "; kept as they are until changed";
+    if (instance.keptRefusedBytes > 0)
+      std::cout << "; " << instance.keptRefusedBytes << " bytes of earlier settings its plug-in refused are kept beside";
+    std::cout << ")\n";
+  }
+  if (!pluginsLeftOut.empty() || !instancesLeftOut.empty()) std::cout << "past the store's bounds:\n";
+  for (const std::string& line : pluginsLeftOut) std::cout << "  " << line << "\n";
+  for (const std::string& line : instancesLeftOut) std::cout << "  " << line << "\n";
   return 0;
 }
 
@@ -135,6 +146,11 @@ std::optional<InstanceRecord> PrepareAdd(Store& store, const Options& options) {
     const std::string base = plugin.title.empty() ? record.clsid : plugin.title;
     record.name = base;
     for (int n = 2; taken.count(record.name) != 0; ++n) record.name = base + " " + std::to_string(n);
+  }
+  // Before the plug-in starts (AddInstance checks them again, and the count, as it writes).
+  if (!store.CheckNewInstance(record.name, record.clsid)) {
+    std::cerr << "sidebar: " << store.Error() << "\n";
+    return std::nullopt;
   }
   return record;
 }

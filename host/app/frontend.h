@@ -52,6 +52,9 @@ class FrontEnd {
   // How long the loop may sleep before PumpInput is due again; INFINITE for a front end whose
   // input wakes the loop by itself (a thread posting messages), or that has none.
   virtual DWORD PumpInterval() const { return INFINITE; }
+  // Nobody reads what the front end shows any more (its output pipe was closed): the sidebar
+  // then saves and stops.
+  virtual bool ReaderGone() const { return false; }
 };
 
 }  // namespace vantrel::sidebar

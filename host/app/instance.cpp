@@ -37,6 +37,7 @@ std::unique_ptr<PluginInstance> PluginInstance::Start(const InstanceRecord& reco
                                                       std::string& error) {
   std::unique_ptr<PluginInstance> instance(new PluginInstance());
   instance->name_ = record.name;
+  instance->revision_ = record.revision;
   const auto clsid = ParseGuid(std::string_view(record.clsid));
   if (!clsid) {
     error = record.name + ": \"" + record.clsid + "\" is not a CLSID";
@@ -70,19 +71,20 @@ std::unique_ptr<PluginInstance> PluginInstance::Start(const InstanceRecord& reco
   instance->panelHost_->SetObserver(static_cast<IPanelObserver*>(instance->site_.Get()));
 
   // A plug-in that cannot take its stored settings starts from what it could read, as its
-  // contract says; the host keeps running it and says so once.
+  // contract says; the host keeps running it, and keeps the stored bytes as they are.
   if (auto persist = instance->plugin_.As<IPersistStreamInit>()) {
     if (record.settings.empty()) {
       hr = persist->InitNew();
     } else {
       ComPtr<IStream> stream = StreamOver(record.settings, hr);
       if (stream) hr = persist->Load(stream.Get());
+      instance->refused_ = FAILED(hr);
     }
-    if (FAILED(hr)) {
-      std::fprintf(stderr, "sidebar: %s: the plug-in did not take its settings: %s\n", record.name.c_str(),
-                   DescribeHresult(hr).c_str());
-    }
+    instance->loadResult_ = hr;
   }
+  std::vector<std::uint8_t> started;
+  std::string ignored;  // a plug-in that cannot save now is asked again at each save
+  if (instance->SaveBytes(started, ignored)) instance->baseline_ = std::move(started);
   return instance;
 }
 
@@ -126,14 +128,34 @@ bool PluginInstance::SaveBytes(std::vector<std::uint8_t>& bytes, std::string& er
   return true;
 }
 
-bool PluginInstance::SaveTo(Store& store, std::string& error) {
+void PluginInstance::Stored(std::int64_t revision) {
+  revision_ = revision;
+  refused_ = false;
+}
+
+PluginInstance::Saved PluginInstance::SaveTo(Store& store, std::string& error) {
   std::vector<std::uint8_t> bytes;
-  if (!SaveBytes(bytes, error)) return false;
-  if (!store.SaveSettings(name_, bytes)) {
-    error = store.Error();
-    return false;
+  if (!SaveBytes(bytes, error)) return Saved::kFailed;
+  // Without a stream to compare with, refused settings stay as they are; others are written.
+  if (baseline_ ? bytes == *baseline_ : refused_) return Saved::kUnchanged;
+  if (!store.SaveSettings(name_, bytes, revision_, refused_)) {
+    error = name_ + ": " + store.Error();
+    switch (store.Failure()) {
+      case StoreFailure::kLocked:
+        return Saved::kLocked;
+      case StoreFailure::kChanged:
+        return Saved::kChanged;
+      default:
+        return Saved::kFailed;
+    }
   }
-  return true;
+  baseline_ = std::move(bytes);
+  refused_ = false;
+  return Saved::kWritten;
+}
+
+void PluginInstance::NotifyDisplayState(long state) {
+  if (auto notify = plugin_.As<IPanelNotify>()) notify->NotifyDisplayState(state);
 }
 
 bool PluginInstance::SetProperty(const std::string& property, const std::string& value, std::string& error) {

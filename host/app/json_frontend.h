@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/app/frontend.h"
+#include "host/app/standard_output.h"
 
 namespace vantrel::sidebar {
 
@@ -13,8 +14,10 @@ class JsonFrontEnd final : public FrontEnd {
  public:
   bool Present(const SidebarView& view, std::string& error) override;
   void Report(const Outcome& outcome) override;
+  bool ReaderGone() const override { return out_.ReaderGone(); }
 
  private:
+  TextOutput out_;
   std::vector<std::string> lastLines_;  // per panel
 };
 

@@ -7,7 +7,8 @@
 //    or null, "result": ..., "urls": [...], "messageBoxes": [...]}
 // "line" is the event's line in the input (0 for a key), "urls" what the plug-in opened and
 // "messageBoxes" what it showed while the event ran. What a plug-in shows or opens outside any
-// event has a line of its own, with "event": "plug-in".
+// event has a line of its own, with "event": "plug-in"; so does an instance that another process
+// saved or removed meanwhile, with "event": "store" and "command": "reload".
 #pragma once
 
 #include <string>

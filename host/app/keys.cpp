@@ -48,21 +48,22 @@ InputEvent KeyEvent(WPARAM key) {
   }
 }
 
-KeyReader::KeyReader(DWORD thread, UINT message, bool readStdin, bool raw) : thread_(thread), message_(message) {
+KeyReader::KeyReader(DWORD thread, UINT message, bool readKeys) : thread_(thread), message_(message) {
   g_signalPipe = wake_.WriteEnd();
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
-  if (raw && readStdin && isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0) {
+  const bool keys = readKeys && isatty(STDIN_FILENO) != 0;
+  if (keys && tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0) {
     termios rawMode = g_savedTerminal;
     rawMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     rawMode.c_cc[VMIN] = 1;
     rawMode.c_cc[VTIME] = 0;
     restoreTerminal_ = tcsetattr(STDIN_FILENO, TCSANOW, &rawMode) == 0;
   }
-  reader_ = std::thread([this, readStdin] { Read(readStdin); });
+  reader_ = std::thread([this, keys] { Read(keys); });
 }
 
 KeyReader::~KeyReader() {
@@ -76,12 +77,25 @@ KeyReader::~KeyReader() {
 
 void KeyReader::Post(WPARAM key) const { PostThreadMessageW(thread_, message_, key, 0); }
 
-void KeyReader::Read(bool readStdin) {
-  bool stdinOpen = readStdin;
+void KeyReader::Read(bool readKeys) {
+  bool stdinOpen = readKeys;
+  bool watchOutput = true;
   int escape = 0;  // bytes of an arrow key's escape sequence seen so far
   for (;;) {
-    pollfd fds[2] = {{wake_.ReadEnd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    if (poll(fds, stdinOpen ? 2 : 1, escape > 0 ? 50 : -1) < 0) continue;
+    // Standard output is polled for no event: what comes back is its error or hang-up alone.
+    pollfd fds[3] = {{wake_.ReadEnd(), POLLIN, 0}, {}, {}};
+    nfds_t count = 1;
+    pollfd* output = nullptr;
+    pollfd* input = nullptr;
+    if (watchOutput) {
+      fds[count] = {STDOUT_FILENO, 0, 0};
+      output = &fds[count++];
+    }
+    if (stdinOpen) {
+      fds[count] = {STDIN_FILENO, POLLIN, 0};
+      input = &fds[count++];
+    }
+    if (poll(fds, count, escape > 0 ? 50 : -1) < 0) continue;
     if ((fds[0].revents & POLLIN) != 0) {
       char byte = 0;
       if (wake_.Read(byte)) {
@@ -90,7 +104,13 @@ void KeyReader::Read(bool readStdin) {
       }
       continue;
     }
-    if (!stdinOpen || (fds[1].revents & (POLLIN | POLLHUP)) == 0) {
+    if (output != nullptr && output->revents != 0) {
+      // Level-triggered: once is enough. A closed descriptor (POLLNVAL) has no reader to lose.
+      watchOutput = false;
+      if ((output->revents & (POLLERR | POLLHUP)) != 0) Post(kOutputClosed);
+      continue;
+    }
+    if (input == nullptr || (input->revents & (POLLIN | POLLHUP)) == 0) {
       if (escape > 0) Post(kKeyEscape);  // a lone Escape
       escape = 0;
       continue;

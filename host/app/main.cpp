@@ -1,4 +1,5 @@
 // sidebar: the desktop sidebar host for display plug-ins.
+#include <csignal>
 #include <iostream>
 
 #include "host/app/cli.h"
@@ -62,10 +63,13 @@ int RunSidebar(const Options& options) {
     if (!added) return 1;
   }
   std::vector<InstanceRecord> records;
-  if (!store->Instances(records)) {
+  std::vector<std::string> leftOut;
+  if (!store->Instances(records, &leftOut)) {
     std::cerr << "sidebar: " << store->Error() << "\n";
     return 1;
   }
+  // The rows the store cannot serve are named; the others run.
+  for (const std::string& line : leftOut) std::cerr << "sidebar: " << line << "\n";
   if (options.command == Command::Run && !options.instance.empty()) {
     std::erase_if(records, [&](const InstanceRecord& record) { return record.name != options.instance; });
     if (records.empty()) {
@@ -80,6 +84,8 @@ int RunSidebar(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed output shows as EPIPE at the next write, so the sidebar can save before it stops.
+  std::signal(SIGPIPE, SIG_IGN);
   Options options;
   std::string error;
   if (!ParseCommandLine(argc, argv, options, error)) {

@@ -19,6 +19,8 @@ namespace {
 
 constexpr UINT kKeyMessage = WM_APP + 0x200;
 constexpr UINT kInputMessage = WM_APP + 0x201;  // lines of the --input script have arrived
+// How often the store is asked about other processes' changes and busy saves are retried.
+constexpr UINT kSyncIntervalMs = 1000;
 
 std::vector<std::unique_ptr<FrontEnd>> FrontEndsFor(const Options& options) {
   std::vector<std::unique_ptr<FrontEnd>> frontEnds;
@@ -28,14 +30,15 @@ std::vector<std::unique_ptr<FrontEnd>> FrontEndsFor(const Options& options) {
   return frontEnds;
 }
 
-void NotifyDisplayState(PluginInstance& instance, long state) {
-  if (auto notify = ComPtr<IUnknown>(instance.Plugin()).As<IPanelNotify>()) notify->NotifyDisplayState(state);
-}
-
 }  // namespace
 
 Runner::Runner(const Options& options, Store& store)
-    : options_(options), store_(store), state_(options.state), width_(options.width), frontEnds_(FrontEndsFor(options)) {}
+    : options_(options),
+      store_(store),
+      sync_(store.Path()),
+      state_(options.state),
+      width_(options.width),
+      frontEnds_(FrontEndsFor(options)) {}
 
 Runner::~Runner() {
   player_.reset();
@@ -72,11 +75,14 @@ int Runner::Run(const std::vector<InstanceRecord>& records, const std::optional<
     if (target == nullptr) return 1;
     std::vector<std::uint8_t> settings;
     std::string error;
-    if (!target->SaveBytes(settings, error) || !store_.AddInstance(added->name, added->clsid, settings)) {
+    std::int64_t revision = 0;
+    if (!target->SaveBytes(settings, error) || !store_.AddInstance(added->name, added->clsid, settings, &revision)) {
       std::cerr << "sidebar: " << (error.empty() ? store_.Error() : error) << "\n";
       return 1;
     }
+    target->Stored(revision);
   }
+  for (auto& instance : instances_) ReportRefusal(*instance, store_);
   if (instances_.empty()) {
     std::cerr << "sidebar: nothing to show; add a display plug-in with --add\n";
     return 1;
@@ -96,13 +102,13 @@ int Runner::Run(const std::vector<InstanceRecord>& records, const std::optional<
     }
     Save(*target);
   }
-  for (auto& instance : instances_) NotifyDisplayState(*instance, state_);
+  for (auto& instance : instances_) instance->NotifyDisplayState(state_);
 
   Loop();
 
-  // Saved before anything is released, whatever IsDirty says.
+  // Saved before anything is released, each when its plug-in's stream has changed.
   for (auto& instance : instances_) Save(*instance);
-  Redraw();
+  if (!outputClosed_) Redraw();
   player_.reset();
   commands_.Release();
   for (auto& instance : instances_) instance->Stop();
@@ -113,9 +119,10 @@ int Runner::Run(const std::vector<InstanceRecord>& records, const std::optional<
 }
 
 void Runner::Loop() {
-  // Standard input is the script's when it comes from there, else the keys' (in the terminal).
-  const bool keysOnStdin = !options_.json && options_.input != "-";
-  KeyReader keys(GetCurrentThreadId(), kKeyMessage, keysOnStdin, keysOnStdin);
+  // Standard input is the script's when it comes from there, else the keys' when it is a terminal.
+  KeyReader keys(GetCurrentThreadId(), kKeyMessage, !options_.json && options_.input != "-");
+  looping_ = true;
+  const UINT_PTR syncTimer = SetTimer(nullptr, 0, kSyncIntervalMs, nullptr);
   using Clock = std::chrono::steady_clock;
   std::optional<Clock::time_point> deadline;
   if (options_.duration)
@@ -126,12 +133,17 @@ void Runner::Loop() {
       const bool forHost = msg.hwnd == nullptr;
       if (msg.message == WM_QUIT) {
         done_ = true;
+      } else if (forHost && msg.message == kKeyMessage && msg.wParam == kOutputClosed) {
+        outputClosed_ = true;
+        done_ = true;
       } else if (forHost && msg.message == kKeyMessage) {
         Play(KeyEvent(msg.wParam));
       } else if (forHost && msg.message == kInputMessage) {
         // Only a wake-up: the player takes the lines below.
       } else if (forHost && msg.message == WM_TIMER && player_ && player_->OnTimer(msg.wParam, *this)) {
         // The script's wait has ended.
+      } else if (forHost && msg.message == WM_TIMER && syncTimer != 0 && msg.wParam == syncTimer) {
+        Sync();
       } else {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -140,6 +152,7 @@ void Runner::Loop() {
     for (auto& frontEnd : frontEnds_) frontEnd->PumpInput(*this);
     TakeStrayCaptures();
     if (changed_) Redraw();
+    CheckReaders();
     if (done_) break;
     DWORD wait = INFINITE;
     for (const auto& frontEnd : frontEnds_) wait = std::min(wait, frontEnd->PumpInterval());
@@ -151,6 +164,17 @@ void Runner::Loop() {
     // One scripted event a pass, so that what it set off is handled before the next.
     if (player_ && player_->Step(*this)) continue;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
+  }
+  if (syncTimer != 0) KillTimer(nullptr, syncTimer);
+  looping_ = false;
+}
+
+void Runner::CheckReaders() {
+  for (const auto& frontEnd : frontEnds_) {
+    if (frontEnd->ReaderGone()) {
+      outputClosed_ = true;
+      done_ = true;
+    }
   }
 }
 
@@ -187,16 +211,8 @@ PluginInstance* Runner::InstanceOfPanel(std::size_t index) {
 
 void Runner::SetDisplayState(long state) {
   state_ = state;
-  for (auto& instance : instances_) NotifyDisplayState(*instance, state);
+  for (auto& instance : instances_) instance->NotifyDisplayState(state);
   changed_ = true;
-}
-
-void Runner::Save(PluginInstance& instance) {
-  std::string error;
-  if (!instance.SaveTo(store_, error)) {
-    std::cerr << "sidebar: " << error << "\n";
-    exitCode_ = 1;
-  }
 }
 
 void Runner::ShowDetails(IPanelItemHandler* row) {

@@ -2,7 +2,12 @@
 // their windows and timers, the front ends chosen by the options (presented after every panel
 // change), the input that reaches the command layer (keys, an --input script, the front ends'
 // own), and the saves: after each change of a plug-in's settings the host can see (a row
-// removed, a menu entry toggled, a property set) and at exit, whatever IsDirty says.
+// removed, a menu entry toggled, a property set) and at exit, each written only when the
+// plug-in's stream has changed (instance.h). While the loop runs, saves and the watch for other
+// processes' changes go through StoreSync, which never waits; once a second the runner retries
+// the saves a busy store held up and re-creates each instance another process has saved (or
+// drops one it removed). The sidebar stops, saving first, on quit, at the end of --duration, and
+// when nobody reads its output any more.
 #pragma once
 
 #include <memory>
@@ -18,6 +23,7 @@
 #include "host/app/instance.h"
 #include "host/app/panel_commands.h"
 #include "host/app/panel_view.h"
+#include "host/app/store_sync.h"
 #include "host/store/store.h"
 
 namespace vantrel::sidebar {
@@ -57,6 +63,16 @@ class Runner final : public SiteOwner, public CommandHost, public InputSink, pub
  private:
   void Loop();
   void Redraw();
+  // The once-a-second tick: pending saves, then other processes' changes.
+  void Sync();
+  // Re-creates the instance another process saved from its new stream, or drops the one it
+  // removed.
+  void Apply(const StoreSync::Change& change);
+  // Says on standard error (and in the status) that an instance's plug-in refused its settings,
+  // and notes it in store.
+  void ReportRefusal(PluginInstance& instance, Store& store);
+  // A front end's reader has gone: stop.
+  void CheckReaders();
   // Makes outcome the status shown and reports it to every front end.
   void Finish(Outcome outcome);
   // What a plug-in showed or opened outside any event, reported on its own.
@@ -64,6 +80,9 @@ class Runner final : public SiteOwner, public CommandHost, public InputSink, pub
 
   const Options& options_;
   Store& store_;
+  StoreSync sync_;
+  bool looping_ = false;
+  bool outputClosed_ = false;
   long state_;
   long width_;
   EventCapture capture_;

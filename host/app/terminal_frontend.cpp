@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <iostream>
 
 #include "host/app/terminal_view.h"
 
@@ -42,7 +41,7 @@ std::string FooterText(const SidebarView& view) {
 
 TerminalFrontEnd::TerminalFrontEnd() : ansi_(isatty(STDOUT_FILENO) != 0) {}
 
-bool TerminalFrontEnd::Present(const SidebarView& view, std::string&) {
+bool TerminalFrontEnd::Present(const SidebarView& view, std::string& error) {
   TerminalFrame frame;
   frame.ansi = ansi_;
   frame.columns = TerminalColumns();
@@ -51,7 +50,7 @@ bool TerminalFrontEnd::Present(const SidebarView& view, std::string&) {
   frame.footer = FooterText(view);
   std::string text = RenderTerminal(view.panels, frame);
   if (text != lastFrame_) {
-    std::cout << text << (frame.ansi ? "" : "\n") << std::flush;
+    if (!out_.Write(frame.ansi ? text : text + "\n", error)) return false;
     lastFrame_ = std::move(text);
   }
   return true;

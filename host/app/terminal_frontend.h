@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/app/frontend.h"
+#include "host/app/standard_output.h"
 
 namespace vantrel::sidebar {
 
@@ -14,8 +15,10 @@ class TerminalFrontEnd final : public FrontEnd {
  public:
   TerminalFrontEnd();
   bool Present(const SidebarView& view, std::string& error) override;
+  bool ReaderGone() const override { return out_.ReaderGone(); }
 
  private:
+  TextOutput out_;
   bool ansi_;
   std::string lastFrame_;
 };

@@ -2,49 +2,15 @@
 // plug-in: each event's own line says what it did (its HRESULT, the URL opened, the message box
 // shown), a bad line is reported with its number and skipped, and the terminal keeps an action's
 // message box in its footer.
-#include <fstream>
-#include <sstream>
-
-#include "tests/host/host_fixture.h"
-#include "tests/host/plugin/test_plugin_ids.h"
+#include "tests/host/script_fixture.h"
 
 namespace vantrel::sidebar {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.starts_with(prefix)) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> EventLines(const std::string& out) { return Lines(out, "{\"event\": "); }
-std::vector<std::string> PanelLines(const std::string& out) { return Lines(out, "{\"instance\": "); }
-// The sidebar's own lines on standard error (a sanitizer may add its report).
-std::vector<std::string> ErrorLines(const std::string& err) { return Lines(err, "sidebar: "); }
-
-class SidebarScriptTest : public testing::SidebarTest {
- protected:
-  void SetUp() override {
-    SidebarTest::SetUp();
-    InstallAll();
-    const testing::RunResult added = Sidebar({"--add", test_plugin::kProgId, "--duration", "0"});
-    ASSERT_EQ(added.exitCode, 0) << added.err;
-  }
-  std::string Script(const std::string& text) {
-    const auto path = Folder() / "script.txt";
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
-  }
-  // The last panel line of a short run without a script: what was saved.
-  std::string Restarted() {
-    const testing::RunResult run = Sidebar({"--json", "--duration", "0.3"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    const auto panels = PanelLines(run.out);
-    return panels.empty() ? std::string() : panels.back();
-  }
-};
+using testing::ErrorLines;
+using testing::EventLines;
+using testing::PanelLines;
+using SidebarScriptTest = testing::ScriptedSidebarTest;
 
 std::string Event(const std::string& event, int line, const std::string& command, bool ok, const std::string& hresult,
                   const std::string& result, const std::string& urls = "", const std::string& boxes = "") {
