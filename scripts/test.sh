@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: in the normal build (g++), and in one clang tree with
 # AddressSanitizer and UndefinedBehaviorSanitizer that also builds the fuzzers; the threading
-# tests once more under ThreadSanitizer; then each fuzzer for a short bounded time. Fails when
-# any of it fails.
+# tests once more under ThreadSanitizer; then each fuzzer for a short bounded time, with a line
+# of executions and coverage for each. Fails when any of it fails, or a fuzzer's coverage stays
+# under its floor (a fuzzer that does not see its code).
 source "$(dirname "$0")/common.sh"
 cd "$VANTREL_ROOT"
 vantrel_install_packages
