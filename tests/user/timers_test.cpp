@@ -64,7 +64,7 @@ TEST_F(Timers, GetMessageWakesForATimerNeverSoonerThanAsked) {
   }
 }
 
-// The loop reads the clock some time after GetMessage took the WM_TIMER (here 5 ms late, as a
+// The loop reads the clock some time after GetMessage took the WM_TIMER (here 20 ms late, as a
 // busy or descheduled thread would); the next WM_TIMER still comes a full interval after that.
 TEST_F(Timers, TheNextPeriodCountsFromWhenTheLoopComesBack) {
   Window hwnd(MessageOnly());
@@ -73,7 +73,7 @@ TEST_F(Timers, TheNextPeriodCountsFromWhenTheLoopComesBack) {
   MSG msg;
   ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
   ASSERT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
-  Sleep(5);
+  Sleep(20);
   const ULONGLONG handled = GetTickCount64();
   ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
   ASSERT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
