@@ -24,8 +24,10 @@ LRESULT EraseBackground(HWND hwnd, HDC dc);
 
 // Timers (timers.cpp). Need the lock.
 void KillWindowTimersLocked(ThreadQueue& queue, HWND hwnd);
-// The earliest timer due at now that passes the filter; removing it restarts its period.
+// The earliest timer due at now that passes the filter. Removing it holds the timer back until
+// RestartTakenTimersLocked, which the thread's next look at its queue calls with that look's time.
 bool TakeTimerLocked(ThreadQueue& queue, HWND filter, ULONGLONG now, bool remove, MSG& msg);
+void RestartTakenTimersLocked(ThreadQueue& queue, ULONGLONG now);
 // When the next timer not yet due falls due; 0 when there is none.
 ULONGLONG NextTimerDueLocked(const ThreadQueue& queue, ULONGLONG now);
 bool TimerReadyLocked(const ThreadQueue& queue, ULONGLONG now);

@@ -77,6 +77,7 @@ bool Peek(MSG& out, HWND filter, UINT min, UINT max, bool remove) {
     ULONGLONG serial = 0;
     {
       const Lock lock(state.mutex);
+      RestartTakenTimersLocked(*queue, GetTickCount64());
       for (auto it = queue->messages.begin(); it != queue->messages.end(); ++it) {
         if (it->raw) {
           if (it->routing) continue;  // a nested loop inside its routing passes it by
@@ -140,6 +141,7 @@ DWORD WaitForInput(ThreadQueue& queue, DWORD count, const HANDLE* handles, DWORD
     ULONGLONG nextDue;
     {
       const Lock lock(state.mutex);
+      RestartTakenTimersLocked(queue, now);
       const bool waiting = !queue.messages.empty() || queue.quit || NextPaintLocked(state, queue, nullptr) != nullptr ||
                            TimerReadyLocked(queue, now);
       if (!waitAll && (TimerDueSinceLookLocked(queue, now) || ((flags & MWMO_INPUTAVAILABLE) != 0 && waiting))) {

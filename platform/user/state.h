@@ -67,6 +67,7 @@ struct Timer {
   UINT elapse = 0;
   TIMERPROC proc = nullptr;
   ULONGLONG due = 0;  // GetTickCount64 value from which WM_TIMER may be made
+  bool taken = false;  // its WM_TIMER was taken; the next period starts at the thread's next look
 };
 
 struct ThreadQueue {

@@ -1,6 +1,8 @@
 // Timers, kept per thread against the monotonic tick count. A timer is a deadline, not a queued
-// message: WM_TIMER is made when the loop asks and the deadline has passed, and taking it starts
-// the next period, so WM_TIMERs of one timer are never closer together than its interval.
+// message: WM_TIMER is made when the loop asks and the deadline has passed. The next period
+// starts when the thread comes back to its queue after taking it, not at the take: the loop may
+// read the clock any time after GetMessage returns, and every tick it can have read by then is
+// no later than its next call, so the WM_TIMERs it sees are never closer together than asked.
 #include "platform/user/timers.h"
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 using namespace vantrel::user::detail;
 
 namespace {
-
 
 Timer* FindTimer(ThreadQueue& queue, HWND hwnd, UINT_PTR id) {
   const auto it = std::find_if(queue.timers.begin(), queue.timers.end(),
@@ -37,8 +38,19 @@ bool TakeTimerLocked(ThreadQueue& queue, HWND filter, ULONGLONG now, bool remove
   }
   if (next == nullptr) return false;
   msg = MSG{next->hwnd, WM_TIMER, next->id, reinterpret_cast<LPARAM>(next->proc), 0, {}};
-  if (remove) next->due = now + next->elapse;
+  if (remove) {
+    next->due = now + next->elapse;  // not due again before the thread is back
+    next->taken = true;
+  }
   return true;
+}
+
+void RestartTakenTimersLocked(ThreadQueue& queue, ULONGLONG now) {
+  for (Timer& t : queue.timers) {
+    if (!t.taken) continue;
+    t.due = now + t.elapse;
+    t.taken = false;
+  }
 }
 
 ULONGLONG NextTimerDueLocked(const ThreadQueue& queue, ULONGLONG now) {

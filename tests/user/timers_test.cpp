@@ -64,6 +64,22 @@ TEST_F(Timers, GetMessageWakesForATimerNeverSoonerThanAsked) {
   }
 }
 
+// The loop reads the clock some time after GetMessage took the WM_TIMER (here 20 ms late, as a
+// busy or descheduled thread would); the next WM_TIMER still comes a full interval after that.
+TEST_F(Timers, TheNextPeriodCountsFromWhenTheLoopComesBack) {
+  Window hwnd(MessageOnly());
+  constexpr UINT kInterval = 40;
+  ASSERT_NE(SetTimer(hwnd, 7, kInterval, nullptr), 0u);
+  MSG msg;
+  ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
+  ASSERT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+  Sleep(20);
+  const ULONGLONG handled = GetTickCount64();
+  ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
+  ASSERT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_GE(GetTickCount64() - handled, kInterval);
+}
+
 TEST_F(Timers, ABusyLoopFindsOneWmTimerPerTimer) {
   Window hwnd(MessageOnly());
   SetTimer(hwnd, 3, 10, nullptr);
