@@ -1,0 +1,89 @@
+// What every control keeps in its window's extra bytes, and the parts of painting they share.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
+
+namespace vantrel::user::controls {
+
+// Extra-byte offsets: the font from WM_SETFONT, then the control's own state bits.
+inline constexpr int kFontSlot = 0;
+inline constexpr int kStateSlot = static_cast<int>(sizeof(LONG_PTR));
+inline constexpr int kExtraBytes = 2 * static_cast<int>(sizeof(LONG_PTR));
+
+inline HFONT ControlFont(HWND hwnd) { return reinterpret_cast<HFONT>(GetWindowLongPtrW(hwnd, kFontSlot)); }
+// A control without WM_SETFONT draws in the system font, as on Windows.
+inline HGDIOBJ FontToDraw(HWND hwnd) {
+  HFONT font = ControlFont(hwnd);
+  return font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT);
+}
+inline LRESULT SetControlFont(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  SetWindowLongPtrW(hwnd, kFontSlot, static_cast<LONG_PTR>(wParam));
+  if (LOWORD(static_cast<DWORD_PTR>(lParam)) != 0) InvalidateRect(hwnd, nullptr, TRUE);
+  return 0;
+}
+
+inline LONG_PTR ControlState(HWND hwnd) { return GetWindowLongPtrW(hwnd, kStateSlot); }
+inline void SetControlState(HWND hwnd, LONG_PTR state) { SetWindowLongPtrW(hwnd, kStateSlot, state); }
+
+// Asks the parent for the paint colours with message (WM_CTLCOLORSTATIC, WM_CTLCOLORBTN) after
+// putting the defaults in dc, as the default answer would; the brush answered, or the face brush
+// when the parent leaves the message to its default procedure.
+inline HBRUSH AskParentColours(HWND hwnd, HDC dc, UINT message) {
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  HWND parent = GetParent(hwnd);
+  LRESULT brush = 0;
+  if (parent != nullptr) brush = SendMessageW(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd));
+  return brush != 0 ? reinterpret_cast<HBRUSH>(brush) : GetSysColorBrush(COLOR_BTNFACE);
+}
+
+// Sends WM_COMMAND with code to the parent. The parent may destroy hwnd meanwhile: callers return
+// straight after.
+inline void NotifyParent(HWND hwnd, WORD code) {
+  HWND parent = GetParent(hwnd);
+  if (parent == nullptr) return;
+  SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), code), reinterpret_cast<LPARAM>(hwnd));
+}
+
+inline std::u16string ControlText(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+  return text;
+}
+
+// What every control answers alike: new text and fonts repaint, and the background is left to
+// WM_PAINT, which fills it with the parent's brush. Nullopt for any other message.
+inline std::optional<LRESULT> CommonControlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_SETTEXT: {
+      const LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return done;
+    }
+    case WM_SETFONT:
+      return SetControlFont(hwnd, wParam, lParam);
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(ControlFont(hwnd));
+    default:
+      return std::nullopt;
+  }
+}
+
+inline void RegisterControlClass(const char16_t* name, WNDPROC proc) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = proc;
+  wc.cbWndExtra = kExtraBytes;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = name;
+  RegisterSystemClass(wc);
+}
+
+}  // namespace vantrel::user::controls
