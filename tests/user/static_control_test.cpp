@@ -133,6 +133,29 @@ TEST_F(StaticControl, UsesTheParentsColoursAskedOnEveryPaint) {
   EXPECT_EQ(Count({10, 10, 110, 30}, GetSysColor(COLOR_WINDOWTEXT)), 0);
 }
 
+// The parent reads the label's font from the DC and may put its own in its place.
+TEST_F(StaticControl, TheParentSeesTheLabelsFontAndMayReplaceIt) {
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  const UniqueGdi<HFONT> labelFont(CreateFontIndirectW(&lf));
+  lf.lfUnderline = 1;
+  const UniqueGdi<HFONT> linkFont(CreateFontIndirectW(&lf));
+  std::vector<HGDIOBJ> seen;
+  CurrentHandler() = [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_CTLCOLORSTATIC) return std::nullopt;
+    seen.push_back(GetCurrentObject(reinterpret_cast<HDC>(wParam), OBJ_FONT));
+    SelectObject(reinterpret_cast<HDC>(wParam), linkFont.get());
+    return std::nullopt;
+  };
+  HWND hwnd = Make(WC_STATICW, u"Recent news for", SS_LEFT, {10, 10, 110, 30}, 7, WS_EX_TRANSPARENT);
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont.get()), FALSE);
+  seen.clear();
+  const DrawCall text = PaintedText(hwnd);
+  EXPECT_EQ(seen, std::vector<HGDIOBJ>{labelFont.get()});
+  EXPECT_TRUE(text.fontUnderline);
+  EXPECT_EQ(text.fontHeight, -12);
+}
+
 TEST_F(StaticControl, TransparentLeavesTheParentsBackground) {
   HWND hwnd = Make(WC_STATICW, u"over", SS_LEFT, {10, 10, 110, 30}, 7, WS_EX_TRANSPARENT);
   Repaint(hwnd);

@@ -105,8 +105,8 @@ void Paint(HWND hwnd) {
   if (dc == nullptr) return;
   RECT client;
   GetClientRect(hwnd, &client);
+  HGDIOBJ previous = SelectObject(dc, FontToDraw(hwnd));  // in the DC before the parent is asked
   FillRect(dc, &client, AskParentColours(hwnd, dc, WM_CTLCOLORBTN));
-  HGDIOBJ previous = SelectObject(dc, FontToDraw(hwnd));
   const LONG_PTR state = ControlState(hwnd);
   if (IsCheckBox(Type(hwnd))) {
     PaintCheckBox(hwnd, dc, client, state);
