@@ -57,6 +57,9 @@ TEST_F(ButtonControl, AMouseClickReleasedInsideClicksOnce) {
       {"two clicks",
        {{kInside, MouseEvent::LeftDown}, {kInside, MouseEvent::LeftUp}, {kInside, MouseEvent::LeftDown}, {kInside, MouseEvent::LeftUp}},
        2},
+      {"double click",
+       {{kInside, MouseEvent::LeftDown}, {kInside, MouseEvent::LeftUp}, {kInside, MouseEvent::LeftDoubleClick}, {kInside, MouseEvent::LeftUp}},
+       2},
   };
   for (const Case& c : cases) {
     MakeButton();

@@ -213,6 +213,18 @@ TEST_F(StaticControl, NotifyLabelsReportClicksOthersLetTheMouseThrough) {
   const auto commands = Commands();
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0], (Received{parent_, WM_COMMAND, MAKEWPARAM(21, STN_CLICKED), reinterpret_cast<LPARAM>(link)}));
+  // A second click soon after is a double click.
+  Log().clear();
+  for (const MouseEvent event : {MouseEvent::LeftDown, MouseEvent::LeftUp, MouseEvent::LeftDoubleClick, MouseEvent::LeftUp}) {
+    ASSERT_TRUE(FeedMouse(parent_, {20, 20}, event));
+  }
+  Pump();
+  std::vector<WPARAM> codes;
+  for (const Received& r : Commands()) codes.push_back(r.wParam);
+  EXPECT_EQ(codes, (std::vector<WPARAM>{MAKEWPARAM(21, STN_CLICKED), MAKEWPARAM(21, STN_DBLCLK)}));
+  Log().clear();
+  for (const MouseEvent event : {MouseEvent::LeftDown, MouseEvent::LeftUp}) ASSERT_TRUE(FeedMouse(parent_, {20, 50}, event));
+  Pump();
   // The click on the plain label reached the parent itself, at the parent's point.
   const auto downs = Only({WM_LBUTTONDOWN});
   ASSERT_EQ(downs.size(), 1u);

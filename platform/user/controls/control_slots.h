@@ -79,6 +79,7 @@ inline std::optional<LRESULT> CommonControlMessage(HWND hwnd, UINT message, WPAR
 inline void RegisterControlClass(const char16_t* name, WNDPROC proc) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;  // a fast second click is still a click (and a static's STN_DBLCLK)
   wc.lpfnWndProc = proc;
   wc.cbWndExtra = kExtraBytes;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
