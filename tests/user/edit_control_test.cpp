@@ -383,6 +383,31 @@ TEST_F(EditControl, TheCaretAndSelectionShowInThePixels) {
   EXPECT_EQ(Row(20, 10, 30, legend), "#..................#");
 }
 
+TEST_F(EditControl, AClientEdgeIsTwoSunkenLinesAndNoHideSelKeepsTheSelection) {
+  // The window colour and COLOR_3DHIGHLIGHT are both white ('.'); the caret inverts it.
+  const std::map<std::uint32_t, char> legend{{Rgb(COLOR_3DSHADOW), 'S'}, {Rgb(COLOR_3DDKSHADOW), '#'},
+                                             {Rgb(COLOR_3DLIGHT), 'L'}, {Rgb(COLOR_WINDOW), '.'},
+                                             {Rgb(COLOR_HIGHLIGHT), 'H'}, {0xFFFFFFu & ~Rgb(COLOR_WINDOW), '|'}};
+  edit_ = CreateWindowExW(WS_EX_CLIENTEDGE, u"Edit", u"  ", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_NOHIDESEL, 10,
+                          10, 20, 20, top_, reinterpret_cast<HMENU>(static_cast<LONG_PTR>(kEditId)), nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(Row(10, 10, 30, legend), "SSSSSSSSSSSSSSSSSSS.");
+  EXPECT_EQ(Row(11, 10, 30, legend), "S#################L.");
+  EXPECT_EQ(Row(20, 10, 30, legend), "S#................L.");
+  EXPECT_EQ(Row(28, 10, 30, legend), "SLLLLLLLLLLLLLLLLLL.");
+  EXPECT_EQ(Row(29, 10, 30, legend), "....................");
+  Focused();
+  EXPECT_EQ(Row(20, 10, 30, legend), "S#.|..............L.");  // the caret after the frame and margin
+
+  const int space = Width(u" ");
+  SendMessageW(edit_, EM_SETSEL, 0, -1);
+  SetFocus(top_);
+  Pump();
+  const std::string selected = "S#." + std::string(static_cast<std::size_t>(2 * space), 'H') +
+                               std::string(static_cast<std::size_t>(15 - 2 * space), '.') + "L.";
+  EXPECT_EQ(Row(20, 10, 30, legend), selected);
+}
+
 TEST_F(EditControl, AutoHScrollKeepsTheCaretInsideAndWithoutItTypingStops) {
   const std::map<std::uint32_t, char> legend{{Rgb(COLOR_WINDOWFRAME), '#'}, {Rgb(COLOR_WINDOW), '.'}};
   // The first black column after the frame's.
