@@ -335,6 +335,24 @@ TEST_F(EditControl, FocusNotificationsAndDisabledInput) {
   EXPECT_EQ(TextOf(edit_), u"x");
 }
 
+TEST_F(EditControl, AReadOnlyEditMovesTheCaretButKeepsItsTextAndAsksAsStaticText) {
+  MakeEdit(WS_BORDER | ES_AUTOHSCROLL | ES_READONLY, 80, 20, u"Edit", u"IBM");
+  Focused();
+  Type(u"x");
+  Key(VK_BACK);
+  Key(VK_HOME);
+  Key(VK_DELETE);
+  EXPECT_EQ(TextOf(edit_), u"IBM");
+  EXPECT_EQ(SelOf(edit_), std::make_pair(DWORD{0}, DWORD{0}));
+  EXPECT_EQ(Count(EN_CHANGE), 0);
+  Log().clear();
+  InvalidateRect(edit_, nullptr, TRUE);
+  Pump();
+  EXPECT_EQ(Only({WM_CTLCOLORSTATIC}).size(), 1u);
+  EXPECT_TRUE(Only({WM_CTLCOLOREDIT}).empty());
+  EXPECT_GT(PixelsOf(Rgb(COLOR_3DFACE)), 60 * 10);
+}
+
 TEST_F(EditControl, AMouseDragSelects) {
   MakeEdit(WS_BORDER | ES_AUTOHSCROLL, 80, 20, u"Edit", u"abcdef");
   const int left = 1 + 1;  // the frame and the margin
