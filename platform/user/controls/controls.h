@@ -11,4 +11,5 @@
 #pragma once
 
 #include "platform/user/controls/button_control.h"
+#include "platform/user/controls/edit_control.h"
 #include "platform/user/controls/static_control.h"
