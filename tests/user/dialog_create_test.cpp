@@ -366,5 +366,36 @@ TEST_F(DialogCreateTest, ItemTextAndNumbersGoThroughTheControls) {
   EXPECT_STREQ(narrow, "-12");
 }
 
+TEST(DialogUnits, MulDivRoundsHalfAwayFromZeroAndRefusesZeroAndOverflow) {
+  const struct {
+    int n, num, den, expected;
+  } cases[] = {{8, 96, 72, 11},   {9, 96, 72, 12},    {3, 1, 2, 2},     {-3, 1, 2, -2},   {3, -1, 2, -2},
+               {-3, -1, -2, -2},  {5, 7, 4, 9},       {1, 1, 0, -1},    {0x7FFFFFFF, 2, 1, -1},
+               {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(MulDiv(c.n, c.num, c.den), c.expected) << c.n << " * " << c.num << " / " << c.den;
+  }
+}
+
+TEST_F(DialogCreateTest, FocusOnTheDialogGoesToTheControlThatHadItElseTheFirstTabStop) {
+  const Window top(TopLevel({0, 0, 300, 300}));
+  TemplateBuilder tmpl(WS_CHILD | WS_VISIBLE | DS_CONTROL, 0, 0, 100, 100);
+  tmpl.Item({.style = WS_VISIBLE, .id = 1}).Item({.style = WS_VISIBLE | WS_TABSTOP, .id = 2})
+      .Item({.style = WS_VISIBLE | WS_TABSTOP, .id = 3});
+  const HWND dialog = Create(tmpl, top);
+  ASSERT_NE(dialog, nullptr);
+  SetFocus(top);
+  SetFocus(dialog);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 2));
+  // WM_NEXTDLGCTL moves on in tab order, or to the control it names.
+  SendMessageW(dialog, WM_NEXTDLGCTL, 0, FALSE);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 3));
+  SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, 1)), TRUE);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1));
+  SetFocus(top);
+  SetFocus(dialog);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1));
+}
+
 }  // namespace
 }  // namespace vantrel::user::test

@@ -98,7 +98,10 @@ LRESULT DefaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       const HWND next = LOWORD(static_cast<DWORD>(lParam)) != 0
                             ? reinterpret_cast<HWND>(wParam)
                             : GetNextDlgTabItem(dialog, focus, wParam != 0 ? TRUE : FALSE);
-      if (next != nullptr) SetFocus(next);
+      if (next != nullptr) {
+        if (data != nullptr) data->lastFocus = next;
+        SetFocus(next);
+      }
       return 0;
     }
     case WM_SETFOCUS: {

@@ -139,7 +139,10 @@ HWND CreateFromTemplate(HINSTANCE instance, const res::DialogTemplate& tmpl, HWN
   const LRESULT setFocus =
       SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(focusCandidate), initParam);
   if (!IsWindow(dialog)) return nullptr;
-  if (setFocus != FALSE && focusCandidate != nullptr && IsWindow(focusCandidate)) SetFocus(focusCandidate);
+  if (setFocus != FALSE && focusCandidate != nullptr && IsWindow(focusCandidate)) {
+    held.lastFocus = focusCandidate;
+    SetFocus(focusCandidate);
+  }
   if (!IsWindow(dialog)) return nullptr;
   if (visible) ShowWindow(dialog, SW_SHOWNORMAL);
   return IsWindow(dialog) ? dialog : nullptr;
