@@ -203,7 +203,7 @@ TEST_P(DialogInitFocusTest, InitDialogTrueFocusesTheFirstReachableTabStopFalseLe
 
 INSTANTIATE_TEST_SUITE_P(Answers, DialogInitFocusTest,
                          ::testing::Values(FocusCase{"True", TRUE, true}, FocusCase{"False", FALSE, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName);
 
 LRESULT CALLBACK RefusingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) return -1;
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, DialogFailTest,
                                            FailCase{"RefusedCreate", u"DialogTestRefusing", false},
                                            FailCase{"UnknownClassNoFail", u"NoSuchClass", true},
                                            FailCase{"RefusedCreateNoFail", u"DialogTestRefusing", true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName);
 
 TEST_F(DialogCreateTest, ATemplateFromTheModulesResourcesMakesTheSameDialog) {
   const Window host(TopLevel({0, 0, 400, 300}));

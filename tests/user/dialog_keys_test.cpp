@@ -20,6 +20,15 @@ class DialogKeysTest : public DialogTest {
     return Create(tmpl);
   }
   int FocusId() const { return GetDlgCtrlID(GetFocus()); }
+  // The ids the focus visits on `presses` Tabs (Shift+Tabs).
+  std::vector<int> TabWalk(HWND dialog, int presses, bool shift = false) {
+    std::vector<int> ids;
+    for (int i = 0; i < presses; ++i) {
+      Press(dialog, VK_TAB, shift);
+      ids.push_back(FocusId());
+    }
+    return ids;
+  }
   // The dialog codes the recording controls answer, by control id.
   std::map<int, LRESULT> codes;
   void AnswerCodes() {
@@ -40,18 +49,8 @@ TEST_F(DialogKeysTest, TabAndShiftTabVisitReachableTabStopsAndWrap) {
                              {.style = kTab, .id = 6}});
   ASSERT_NE(dialog, nullptr);
   SetFocus(GetDlgItem(dialog, 1));
-  std::vector<int> forward;
-  for (int i = 0; i < 4; ++i) {
-    Press(dialog, VK_TAB);
-    forward.push_back(FocusId());
-  }
-  EXPECT_EQ(forward, (std::vector<int>{5, 6, 1, 5}));
-  std::vector<int> backward;
-  for (int i = 0; i < 4; ++i) {
-    Press(dialog, VK_TAB, true);
-    backward.push_back(FocusId());
-  }
-  EXPECT_EQ(backward, (std::vector<int>{1, 6, 5, 1}));
+  EXPECT_EQ(TabWalk(dialog, 4), (std::vector<int>{5, 6, 1, 5}));
+  EXPECT_EQ(TabWalk(dialog, 4, true), (std::vector<int>{1, 6, 5, 1}));
   // The keys were the dialog's: the control never saw a Tab, nor its character.
   for (const Received& r : Only({WM_KEYDOWN, WM_CHAR})) EXPECT_NE(r.wParam, static_cast<WPARAM>(VK_TAB));
 }
@@ -148,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, DialogWantsTest,
                                            WantCase{"AllKeysTab", DLGC_WANTALLKEYS, VK_TAB},
                                            WantCase{"AllKeysEnter", DLGC_WANTALLKEYS, VK_RETURN},
                                            WantCase{"AllKeysEscape", DLGC_WANTALLKEYS, VK_ESCAPE}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName);
 
 TEST_F(DialogKeysTest, TabCharacterReachesOnlyAControlThatWantsIt) {
   const HWND dialog = Popup({{.style = kTab, .id = 1}, {.style = kTab, .id = 2}});
@@ -184,12 +183,7 @@ TEST_F(DialogKeysTest, TabsWalkIntoAChildDialogThatIsAControlParent) {
   const HWND inner = Create(page, dialog);
   ASSERT_NE(inner, nullptr);
   SetFocus(GetDlgItem(dialog, 1));
-  std::vector<int> visited;
-  for (int i = 0; i < 3; ++i) {
-    Press(dialog, VK_TAB);
-    visited.push_back(FocusId());
-  }
-  EXPECT_EQ(visited, (std::vector<int>{21, 22, 1}));
+  EXPECT_EQ(TabWalk(dialog, 3), (std::vector<int>{21, 22, 1}));
   Press(dialog, VK_TAB, true);
   EXPECT_EQ(FocusId(), 22);
   EXPECT_EQ(GetParent(GetFocus()), inner);

@@ -51,6 +51,9 @@ DialogHandler& CurrentDialogHandler();
 std::vector<Received>& DialogLog();
 INT_PTR CALLBACK RecordingDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Names parameterised cases by their `name` field.
+inline constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
 class DialogTest : public UserTest {
  protected:
   void SetUp() override;
