@@ -173,6 +173,22 @@ TEST_F(DialogKeysTest, TabCharacterReachesOnlyAControlThatWantsIt) {
   EXPECT_FALSE(IsDialogMessageW(dialog, &elsewhere));
 }
 
+TEST_F(DialogKeysTest, OtherMessagesForTheDialogAreDispatchedAndTaken) {
+  const HWND dialog = Popup({{.style = kTab, .id = 1}});
+  ASSERT_NE(dialog, nullptr);
+  const HWND control = GetDlgItem(dialog, 1);
+  Log().clear();
+  for (UINT message : {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_KEYUP, WM_APP}) {
+    MSG msg{control, message, 0, MAKELPARAM(2, 3), 0, {}};
+    EXPECT_TRUE(IsDialogMessageW(dialog, &msg)) << message;
+  }
+  std::vector<UINT> got;
+  for (const Received& r : Log()) {
+    if (r.hwnd == control && r.message != WM_GETDLGCODE) got.push_back(r.message);
+  }
+  EXPECT_EQ(got, (std::vector<UINT>{WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_KEYUP, WM_APP}));
+}
+
 TEST_F(DialogKeysTest, TabsWalkIntoAChildDialogThatIsAControlParent) {
   TemplateBuilder outer(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
   outer.Item({.style = kTab, .id = 1});
