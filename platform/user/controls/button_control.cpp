@@ -105,15 +105,16 @@ void Paint(HWND hwnd) {
   if (dc == nullptr) return;
   RECT client;
   GetClientRect(hwnd, &client);
-  HGDIOBJ previous = SelectObject(dc, FontToDraw(hwnd));  // in the DC before the parent is asked
-  FillRect(dc, &client, AskParentColours(hwnd, dc, WM_CTLCOLORBTN));
-  const LONG_PTR state = ControlState(hwnd);
-  if (IsCheckBox(Type(hwnd))) {
-    PaintCheckBox(hwnd, dc, client, state);
-  } else {
-    PaintPushButton(hwnd, dc, client, state);
+  {
+    const vantrel::ObjectSelection font(dc, FontToDraw(hwnd));  // in the DC before the parent is asked
+    FillRect(dc, &client, AskParentColours(hwnd, dc, WM_CTLCOLORBTN));
+    const LONG_PTR state = ControlState(hwnd);
+    if (IsCheckBox(Type(hwnd))) {
+      PaintCheckBox(hwnd, dc, client, state);
+    } else {
+      PaintPushButton(hwnd, dc, client, state);
+    }
   }
-  SelectObject(dc, previous);
   EndPaint(hwnd, &ps);
 }
 

@@ -43,17 +43,19 @@ void Paint(HWND hwnd) {
   GetClientRect(hwnd, &client);
   // The label's font is in the DC when the parent is asked, so the parent can read it or put
   // another (a link's underlined one) in its place.
-  HGDIOBJ previous = SelectObject(dc, FontToDraw(hwnd));
-  // A see-through label writes its text over the parent's pixels too, unless the parent says otherwise.
-  if ((exStyle & WS_EX_TRANSPARENT) != 0) SetBkMode(dc, TRANSPARENT);
-  HBRUSH brush = AskParentColours(hwnd, dc, WM_CTLCOLORSTATIC);
-  if ((exStyle & WS_EX_TRANSPARENT) == 0) FillRect(dc, &client, brush);
-  if (DrawsText(style)) {
-    if (IsWindowEnabled(hwnd) == FALSE) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    const std::u16string text = ControlText(hwnd);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, TextFormat(style));
+  {
+    const vantrel::ObjectSelection font(dc, FontToDraw(hwnd));
+    // A see-through label writes its text over the parent's pixels too, unless the parent says
+    // otherwise.
+    if ((exStyle & WS_EX_TRANSPARENT) != 0) SetBkMode(dc, TRANSPARENT);
+    HBRUSH brush = AskParentColours(hwnd, dc, WM_CTLCOLORSTATIC);
+    if ((exStyle & WS_EX_TRANSPARENT) == 0) FillRect(dc, &client, brush);
+    if (DrawsText(style)) {
+      if (IsWindowEnabled(hwnd) == FALSE) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+      const std::u16string text = ControlText(hwnd);
+      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, TextFormat(style));
+    }
   }
-  SelectObject(dc, previous);
   EndPaint(hwnd, &ps);
 }
 

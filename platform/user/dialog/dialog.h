@@ -25,6 +25,7 @@
 
 #include <cstddef>
 
+#include "platform/base/muldiv.h"
 #include "platform/user/controls/button_control.h"
 #include "platform/user/controls/dialog_codes.h"
 #include "platform/user/messages.h"
@@ -81,10 +82,6 @@ struct DLGTEMPLATE {
 #pragma pack(pop)
 using LPCDLGTEMPLATEW = const DLGTEMPLATE*;
 using LPCDLGTEMPLATEA = const DLGTEMPLATE*;
-
-// Rounds n * numerator / denominator half away from zero; -1 for a zero denominator or a
-// result out of range.
-extern "C" int MulDiv(int number, int numerator, int denominator);
 
 extern "C" HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND parent,
                                            DLGPROC dialogProc, LPARAM initParam);
