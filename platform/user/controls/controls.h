@@ -13,3 +13,5 @@
 #include "platform/user/controls/button_control.h"
 #include "platform/user/controls/edit_control.h"
 #include "platform/user/controls/static_control.h"
+#include "platform/user/controls/list_box_control.h"
+#include "platform/user/controls/combo_box_ex_control.h"
