@@ -239,6 +239,60 @@ LRESULT CALLBACK NotifyingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+TEST_F(DialogKeysTest, MnemonicsReachTheirControls) {
+  const HWND dialog = Popup({{.style = WS_VISIBLE, .id = 1, .cls = u"Static", .title = u"&Name:"},
+                             {.style = kTab | WS_BORDER, .id = 2, .cls = u"Edit"},
+                             {.style = kTab | BS_PUSHBUTTON, .id = 3, .cls = u"Button", .title = u"&Add"},
+                             {.style = kTab | BS_AUTOCHECKBOX, .id = 4, .cls = u"Button", .title = u"&Check"},
+                             {.style = kTab | BS_PUSHBUTTON, .id = 5, .cls = u"Button", .title = u"A&&B"}});
+  ASSERT_NE(dialog, nullptr);
+  const HWND top = GetAncestor(dialog, GA_ROOT);
+  auto alt = [&](UINT vk) {
+    FeedKey(top, VK_MENU, true);
+    Press(dialog, vk);
+    FeedKey(top, VK_MENU, false);
+    PumpDialog(dialog);
+  };
+  const struct {
+    const char* name;
+    int focusBefore;
+    bool withAlt;
+    UINT key;
+    int focusAfter;
+    std::vector<int> commands;
+    std::u16string editText;
+  } cases[] = {
+      {"a label hands the focus on", 3, true, 'N', 2, {}, u""},
+      {"a letter typed into an edit box stays text", 2, false, 'A', 2, {}, u"a"},
+      {"Alt presses the button and leaves the focus", 2, true, 'A', 2, {3}, u""},
+      {"without Alt from a button", 5, false, 'A', 5, {3}, u""},
+      {"a check box takes the focus and toggles", 3, false, 'C', 4, {4}, u""},
+      {"a doubled ampersand is no mnemonic", 3, true, 'B', 3, {}, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetDlgItemTextW(dialog, 2, u"");
+    SendDlgItemMessageW(dialog, 4, BM_SETCHECK, BST_UNCHECKED, 0);
+    SetFocus(GetDlgItem(dialog, c.focusBefore));
+    DialogLog().clear();
+    if (c.withAlt) {
+      alt(c.key);
+    } else {
+      Press(dialog, c.key);
+    }
+    EXPECT_EQ(FocusId(), c.focusAfter);
+    std::vector<int> commands;
+    for (int id : Commands()) {
+      if (id != 2) commands.push_back(id);  // the edit box's own EN_ notifications
+    }
+    EXPECT_EQ(commands, c.commands);
+    char16_t text[16] = {};
+    GetDlgItemTextW(dialog, 2, text, 16);
+    EXPECT_EQ(std::u16string(text), c.editText);
+    EXPECT_EQ(SendDlgItemMessageW(dialog, 4, BM_GETCHECK, 0, 0), c.key == 'C' ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
+
 TEST_F(DialogKeysTest, ANotificationWhoseParentDestroysTheControlDoesNotCrash) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;

@@ -13,7 +13,7 @@
 // a template naming another class needs the same of it.
 // Leaves out: modal dialogs (DialogBox, EndDialog), DS_CENTER and DS_ABSALIGN placement
 // (a pop-up dialog sits at its template position in its owner's client area), menus in
-// templates, mnemonics, help, DS_3DLOOK and the other looks, selecting an edit control's text on
+// templates, help, DS_3DLOOK and the other looks, selecting an edit control's text on
 // focus, and the 16-bit DLGTEMPLATE calls of CreateDialogIndirect without a size (they read a
 // template of at most kMaxIndirectTemplate bytes).
 // Fails: NULL with the last error set when the template is malformed
@@ -115,7 +115,9 @@ extern "C" HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 extern "C" HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 // Takes keyboard messages for the dialog's controls: Tab, Shift+Tab, the arrows within a group,
 // Enter (the default button's id, else IDOK) and Escape (IDCANCEL), unless the control's
-// WM_GETDLGCODE asks for them. TRUE when the message was for the dialog (it is then handled:
+// WM_GETDLGCODE asks for them; mnemonics ("&Add") with Alt, or alone when the focus takes no
+// characters: a label moves the focus to the control after it, a push button is pressed, a
+// check box takes the focus and toggles, another control takes the focus. TRUE when the message was for the dialog (it is then handled:
 // translated and dispatched if not taken), FALSE when it belongs elsewhere.
 extern "C" BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
 extern "C" BOOL IsDialogMessageA(HWND dialog, LPMSG msg);

@@ -1,6 +1,8 @@
 // Moving through a dialog's controls: tab order, groups, and the keys IsDialogMessage takes.
 #include <algorithm>
+#include <string>
 
+#include "platform/user/controls/static_control.h"
 #include "platform/user/dialog/dialog_internal.h"
 #include "platform/user/input.h"
 #include "platform/user/message_box.h"
@@ -139,14 +141,91 @@ bool Navigates(HWND dialog, const MSG* msg, LRESULT code) {
   }
 }
 
+// Mnemonics match without regard to case, in ASCII and Latin-1 as the dialog fonts cover them.
+char16_t Lower(char16_t c) {
+  if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 32);
+  return c;
+}
+
+// The mnemonic of a control's text: the character after a single '&', lower-cased; 0 for none.
+char16_t MnemonicOf(HWND control) {
+  if ((SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) != 0 && (StyleOf(control) & SS_NOPREFIX) != 0) return 0;
+  const int length = GetWindowTextLengthW(control);
+  if (length <= 0) return 0;
+  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] == u'&') {
+      ++i;  // "&&" is a plain ampersand
+      continue;
+    }
+    return Lower(text[i + 1]);
+  }
+  return 0;
+}
+
+// The control whose mnemonic is `key`, searched in tab order after the focus and wrapping round,
+// so pressing the same letter again reaches the next control that shares it.
+HWND FindMnemonic(HWND dialog, char16_t key) {
+  const std::vector<HWND> controls = ControlsInOrder(dialog);
+  const auto n = controls.size();
+  const auto at = std::find(controls.begin(), controls.end(), GetFocus());
+  const std::size_t start = at == controls.end() ? n - 1 : static_cast<std::size_t>(at - controls.begin());
+  for (std::size_t step = 1; step <= n; ++step) {
+    const HWND candidate = controls[(start + step) % n];
+    if ((StyleOf(candidate) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE && MnemonicOf(candidate) == key) return candidate;
+  }
+  return nullptr;
+}
+
+// What a mnemonic does: a label hands the focus to the control after it, a push button is
+// pressed where it is, a check box takes the focus and toggles, anything else takes the focus.
+void UseMnemonic(HWND dialog, HWND control) {
+  const LRESULT code = SendMessageW(control, WM_GETDLGCODE, 0, 0);
+  if ((code & DLGC_STATIC) != 0) {
+    const std::vector<HWND> controls = ControlsInOrder(dialog);
+    auto at = std::find(controls.begin(), controls.end(), control);
+    for (++at; at != controls.end(); ++at) {
+      if (Reachable(*at) && (SendMessageW(*at, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) == 0) {
+        MoveFocus(dialog, *at);
+        return;
+      }
+    }
+    return;
+  }
+  if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0) {
+    SendMessageW(control, BM_CLICK, 0, 0);
+    return;
+  }
+  MoveFocus(dialog, control);
+  if ((code & DLGC_BUTTON) != 0) SendMessageW(control, BM_CLICK, 0, 0);
+}
+
+// A character that may be a mnemonic: always with Alt, and without it when the focus does not
+// take characters (a button, a label). True when it was one; the caller returns at once, as the
+// dialog may be gone.
+bool TakesMnemonic(HWND dialog, const MSG* msg, LRESULT code) {
+  if (msg->message == WM_CHAR && (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0) return false;
+  const auto key = Lower(static_cast<char16_t>(msg->wParam));
+  if (key == 0 || key == u'\t' || key == u'\r' || key == 0x1B || key == u' ') return false;
+  const HWND control = FindMnemonic(dialog, key);
+  if (control == nullptr) return false;
+  UseMnemonic(dialog, control);
+  return true;
+}
+
 }  // namespace
 
 extern "C" BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
   if (msg == nullptr || IsWindow(dialog) == FALSE) return FALSE;
   if (msg->hwnd != dialog && IsChild(dialog, msg->hwnd) == FALSE) return FALSE;
-  if (msg->message != WM_KEYDOWN && msg->message != WM_CHAR) return Deliver(msg);
+  if (msg->message != WM_KEYDOWN && msg->message != WM_CHAR && msg->message != WM_SYSCHAR) return Deliver(msg);
   const LRESULT code = SendMessageW(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
   if (msg->message == WM_KEYDOWN) return Navigates(dialog, msg, code) ? TRUE : Deliver(msg);
+  if (TakesMnemonic(dialog, msg, code)) return TRUE;
+  // Alt with a letter no control has is the dialog's too, not a menu's.
+  if (msg->message == WM_SYSCHAR) return TRUE;
   // The characters of the keys the dialog takes go nowhere unless the control asks for them.
   const bool navigationChar = msg->wParam == u'\t' || msg->wParam == u'\r' || msg->wParam == 0x1B;
   const LRESULT wants = DLGC_WANTALLKEYS | DLGC_WANTCHARS | (msg->wParam == u'\t' ? DLGC_WANTTAB : 0);
@@ -157,7 +236,7 @@ extern "C" BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
 extern "C" BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
   if (msg == nullptr || IsWindow(dialog) == FALSE) return FALSE;
   if (msg->hwnd != dialog && IsChild(dialog, msg->hwnd) == FALSE) return FALSE;
-  if (msg->message != WM_KEYDOWN && msg->message != WM_CHAR) {
+  if (msg->message != WM_KEYDOWN && msg->message != WM_CHAR && msg->message != WM_SYSCHAR) {
     TranslateMessage(msg);
     DispatchMessageA(msg);
     return TRUE;
