@@ -370,6 +370,24 @@ TEST_F(ComboBoxEx, AClickOnAnItemChoosesItAndClosesTheList) {
   EXPECT_EQ(SendMessageW(combo_, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
 }
 
+TEST_F(ComboBoxEx, ShowDropDownOpensAndClosesTheListAndTheListGoesWithTheBox) {
+  MakeCombo();
+  EXPECT_TRUE(SendMessageW(combo_, CB_SHOWDROPDOWN, TRUE, 0));
+  EXPECT_TRUE(Dropped());
+  EXPECT_TRUE(SendMessageW(combo_, CB_SHOWDROPDOWN, FALSE, 0));
+  EXPECT_FALSE(Dropped());
+  EXPECT_EQ(List(), nullptr);
+  EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP}));
+
+  SendMessageW(combo_, CB_SHOWDROPDOWN, TRUE, 0);
+  const HWND list = List();
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(GetFocus(), combo_);  // so no loss of focus closes it first
+  DestroyWindow(combo_);
+  EXPECT_FALSE(IsWindow(list));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 // Pressing on the box, dragging into the list and letting go there chooses too.
 TEST_F(ComboBoxEx, PressDragAndReleaseOverAnItemChoosesIt) {
   MakeCombo();

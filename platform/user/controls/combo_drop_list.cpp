@@ -85,7 +85,7 @@ void OnMouse(HWND combo, HWND list, ComboEx& c, UINT message, LPARAM lParam) {
 LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(list, 0, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    if (cs != nullptr) SetWindowLongPtrW(list, 0, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
     return DefWindowProcW(list, message, wParam, lParam);
   }
   const auto combo = reinterpret_cast<HWND>(GetWindowLongPtrW(list, 0));
