@@ -17,34 +17,6 @@ constexpr int kCheckTextGap = 4;
 DWORD Type(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
 bool IsCheckBox(DWORD type) { return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX; }
 
-void Fill(HDC dc, int left, int top, int right, int bottom, int colour) {
-  const RECT r{left, top, right, bottom};
-  FillRect(dc, &r, GetSysColorBrush(colour));
-}
-
-// One ring of a 3-D edge: the top and left in one colour, the bottom and right in another.
-void Ring(HDC dc, const RECT& r, int topLeft, int bottomRight) {
-  Fill(dc, r.left, r.top, r.right - 1, r.top + 1, topLeft);
-  Fill(dc, r.left, r.top, r.left + 1, r.bottom - 1, topLeft);
-  Fill(dc, r.left, r.bottom - 1, r.right, r.bottom, bottomRight);
-  Fill(dc, r.right - 1, r.top, r.right, r.bottom, bottomRight);
-}
-
-RECT Deflated(RECT r, int by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
-
-// The dotted focus rectangle: every other pixel of the ring in the button text colour.
-void FocusRing(HDC dc, const RECT& r) {
-  const COLORREF colour = GetSysColor(COLOR_BTNTEXT);
-  for (int x = r.left; x < r.right; x += 2) {
-    SetPixel(dc, x, r.top, colour);
-    SetPixel(dc, x, r.bottom - 1, colour);
-  }
-  for (int y = r.top + 2; y < r.bottom - 1; y += 2) {
-    SetPixel(dc, r.left, y, colour);
-    SetPixel(dc, r.right - 1, y, colour);
-  }
-}
-
 void DrawLabel(HWND hwnd, HDC dc, RECT r, UINT format) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) != FALSE ? COLOR_BTNTEXT : COLOR_GRAYTEXT));

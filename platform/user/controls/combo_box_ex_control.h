@@ -1,7 +1,32 @@
 // The extended combo box, "ComboBoxEx32", registered by InitCommonControlsEx with
 // ICC_USEREX_CLASSES: a drop-down list (CBS_DROPDOWNLIST) whose items carry a picture from an
-// image list beside their text. The box shows the current item; a click or Alt+Down opens the
+// image list beside their text. The box shows the current item; a click, Alt+Down or F4 opens the
 // list in a pop-up window, and choosing from it sends CBN_SELCHANGE.
+//
+// Replaces: InitCommonControlsEx (ICC_USEREX_CLASSES registers the class; the other bits are
+// accepted and register nothing, those classes not being built) and the extended combo box in
+// the classic look: a sunken box with a 3-D arrow button, the current item's picture (its
+// iSelectedImage when one was given, else iImage) and text, the text highlighted with a dotted
+// focus rectangle while focused. The drop-down list is a WS_POPUP window under the box (above it
+// when the screen ends first), as tall as its items up to the height the control was created
+// with less the box's own (the box keeps the height its font and pictures need, whatever it is
+// given), at least one row; it scrolls by keys, without a scroll bar. Indents (10 pixels each)
+// show in the list only. Up and Down (and Home, End) change the current item while closed; while
+// open they move the highlight, Enter or a click chooses, Escape, a click outside it or the focus
+// leaving closes it unchanged. Choosing sends CBN_SELENDOK, CBN_CLOSEUP, then CBN_SELCHANGE when
+// the item changed; closing without choosing CBN_SELENDCANCEL and CBN_CLOSEUP; CB_SHOWDROPDOWN
+// sends CBN_DROPDOWN and CBN_CLOSEUP. The image list stays the caller's, who destroys it.
+// Leaves out: CBS_SIMPLE and CBS_DROPDOWN (laid out as CBS_DROPDOWNLIST, with no edit), the
+// CBEN_* notifications and callback items (I_IMAGECALLBACK, LPSTR_TEXTCALLBACKW: no picture, no
+// text), overlay pictures (stored, not drawn), extended styles, typing to find an item, the mouse
+// wheel, the parent's WM_CTLCOLOR* colours and owner drawing.
+// Fails: InitCommonControlsEx gives FALSE (ERROR_INVALID_PARAMETER) for a null pointer or a wrong
+// dwSize; before it CreateWindowEx finds no "ComboBoxEx32" class. Messages with a bad index answer
+// CB_ERR (-1), or 0 for CBEM_SETITEMW and CBEM_GETITEMW, and change nothing; CB_SETCURSEL past
+// the items clears the current item as -1 does. An item without a picture, or whose index lies
+// outside the image list, draws its text where it would after the picture. Item texts are cut at
+// kComboExMaxText characters and the list at kComboExMaxItems items (CBEM_INSERTITEMW answers
+// -1). The parent may destroy the control from inside any notification.
 #pragma once
 
 #include "platform/user/controls/dialog_codes.h"
@@ -34,6 +59,7 @@ constexpr UINT CB_GETITEMDATA = 0x0150;
 constexpr UINT CB_SETITEMDATA = 0x0151;
 constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
 constexpr UINT CB_DELETESTRING = 0x0144;
+constexpr LRESULT CB_OKAY = 0;
 constexpr LRESULT CB_ERR = -1;
 
 constexpr WORD CBN_SELCHANGE = 1;
@@ -72,3 +98,14 @@ struct COMBOBOXEXITEMW {
 };
 
 inline constexpr const char16_t* WC_COMBOBOXEXW = u"ComboBoxEx32";
+
+namespace vantrel::user::controls {
+
+inline constexpr int kComboExMaxText = 4096;
+inline constexpr int kComboExMaxItems = 32767;
+
+// Registers "ComboBoxEx32" as a system class the first time it is called; later calls return
+// the same atom. InitCommonControlsEx calls it.
+ATOM RegisterComboBoxExClass();
+
+}  // namespace vantrel::user::controls
