@@ -5,16 +5,12 @@
 #include <cstddef>
 
 #include "platform/ole/property_page.h"
+#include "tests/com/call_slot.h"
 
 namespace comkit_test {
 namespace {
 
-template <class... Args>
-HRESULT CallSlot(void* object, int slot, Args... args) {
-  using Fn = HRESULT (*)(void*, Args...);
-  void** vtable = *static_cast<void***>(object);
-  return reinterpret_cast<Fn>(vtable[slot])(object, args...);
-}
+using vantrel::test::CallSlot;
 
 // Every method answers with a code naming its slot.
 constexpr HRESULT Code(int n) { return MAKE_HRESULT(1, FACILITY_ITF, 0x200 + n); }
@@ -46,18 +42,13 @@ struct Site : IPropertyPageSite {
   STDMETHODIMP TranslateAccelerator(MSG*) override { return Code(6); }
 };
 
-ULONG CallCount(void* object, int slot) {
-  using Fn = ULONG (*)(void*);
-  return reinterpret_cast<Fn>((*static_cast<void***>(object))[slot])(object);
-}
-
 TEST(PropertyPageSlots, EachSlotRunsItsMethod) {
   Page page;
   IPropertyPage* p = &page;
   const RECT rect{};
   EXPECT_EQ(CallSlot(p, 0, &IID_IUnknown, static_cast<void**>(nullptr)), Code(0));
-  EXPECT_EQ(CallCount(p, 1), 1u);
-  EXPECT_EQ(CallCount(p, 2), 2u);
+  EXPECT_EQ(CallSlot<ULONG>(p, 1), 1u);
+  EXPECT_EQ(CallSlot<ULONG>(p, 2), 2u);
   EXPECT_EQ(CallSlot(p, 3, static_cast<IPropertyPageSite*>(nullptr)), Code(3));
   EXPECT_EQ(CallSlot(p, 4, HWND{}, &rect, BOOL{TRUE}), Code(4));
   EXPECT_EQ(CallSlot(p, 5), Code(5));
