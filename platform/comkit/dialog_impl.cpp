@@ -1,6 +1,7 @@
 // The dialog procedure shared by every DialogImpl: finds the object in DWLP_USER.
 #include "platform/comkit/dialog_impl.h"
 
+#include "platform/base/errors.h"
 #include "platform/comkit/module.h"
 #include "platform/res/resources.h"
 

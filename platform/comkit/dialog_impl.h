@@ -21,7 +21,6 @@
 // dialog's thread only.
 #pragma once
 
-#include "platform/base/errors.h"
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/user.h"
 

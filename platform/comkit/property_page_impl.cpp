@@ -99,11 +99,10 @@ STDMETHODIMP PropertyPage::SetObjects(ULONG count, IUnknown** objects) {
   if (count > 0 && objects == nullptr) return E_POINTER;
   objects_.clear();
   objects_.shrink_to_fit();
+  if (count > kMaxPageObjects) return E_OUTOFMEMORY;
   try {
     objects_.reserve(count);
   } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (const std::length_error&) {
     return E_OUTOFMEMORY;
   }
   for (ULONG i = 0; i < count; ++i) objects_.emplace_back(objects[i]);

@@ -16,7 +16,7 @@
 // The standard behaviour:
 //   SetPageSite     keeps a non-null site (E_UNEXPECTED when one is held already); null releases it.
 //   Activate        E_POINTER for a null rect; makes the dialog a modeless child of parent
-//                   (WM_INITDIALOG runs during the call), moves it to rect and keeps rect's size.
+//                   (its template says WS_CHILD; WM_INITDIALOG runs during the call), moves it to rect and keeps rect's size.
 //                   E_UNEXPECTED when the page is active already, the dialog manager's error when
 //                   the dialog cannot be made.
 //   Deactivate      destroys the dialog, if any.
@@ -27,7 +27,8 @@
 //                   the strings of their ids (null for id 0), help context 0. Strings are task
 //                   memory; E_OUTOFMEMORY, with nothing allocated, when it runs out.
 //   SetObjects      E_POINTER for a null array with a count; releases the objects held and keeps
-//                   the new ones (E_OUTOFMEMORY when their array cannot be had). Objects() reads them.
+//                   the new ones (E_OUTOFMEMORY when their array cannot be had, or for more than
+//                   kMaxPageObjects). Objects() reads them.
 //   Show, Move      ShowWindow; MoveWindow with repaint. E_UNEXPECTED without a dialog, Move's
 //                   null rect E_POINTER.
 //   IsPageDirty     S_OK when SetDirty(true) was the last say, else S_FALSE.
@@ -57,6 +58,9 @@
 #include "platform/ole/property_page.h"
 
 namespace vantrel::comkit {
+
+// More objects than any frame selects at once; a larger count is refused before the array is read.
+inline constexpr ULONG kMaxPageObjects = 0x10000;
 
 // The page's resources in the library's module: its dialog template and its strings (0: none).
 struct PageResources {

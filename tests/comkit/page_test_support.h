@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/errors.h"
 #include "platform/user/user.h"
 #include "tests/comkit/data/page_test_ids.h"
 

@@ -255,6 +255,24 @@ TEST_F(PropertyPageTest, EachMisuseGetsItsStandardAnswer) {
   }
 }
 
+TEST_F(PropertyPageTest, TooManyObjectsAreRefusedAfterTheHeldOnesAreLetGo) {
+  auto held = comkit::MakeObject<CTestSite>();
+  IUnknown* one[] = {static_cast<IPropertyPageSite*>(held.Get())};
+  ASSERT_EQ(Page()->SetObjects(1, one), S_OK);
+  EXPECT_EQ(Page()->SetObjects(comkit::kMaxPageObjects + 1, one), E_OUTOFMEMORY);
+  EXPECT_TRUE(page_->Objects().empty());
+  EXPECT_EQ(RefsOf(one[0]), 1u);
+}
+
+TEST_F(PropertyPageTest, ReleasingAnActivePageTakesItsDialogWithIt) {
+  ASSERT_EQ(Page()->SetPageSite(site_.Get()), S_OK);
+  ASSERT_EQ(Activate(), S_OK);
+  const HWND dialog = page_->Handle();
+  page_ = nullptr;
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_EQ(RefsOf(static_cast<IPropertyPageSite*>(site_.Get())), 1u);
+}
+
 TEST_F(PropertyPageTest, AnExtendedStyleChangeKeepsThePageAControlParentUnlessThePageTakesIt) {
   ASSERT_EQ(Activate(), S_OK);
   const HWND dialog = page_->Handle();
