@@ -35,7 +35,7 @@ class ParentWindowTest : public ::testing::Test {
   HWND parent_ = nullptr;
 };
 
-// The messages, in order, of a log of them.
+// Whether the log of an object's messages holds this one.
 inline bool Saw(const std::vector<UINT>& log, UINT message) {
   return std::find(log.begin(), log.end(), message) != log.end();
 }
