@@ -6,6 +6,7 @@
 // Fails: null (the old block stays valid when a reallocation fails).
 #pragma once
 
+#include "platform/base/unique_any.h"
 #include "platform/base/wintypes.h"
 
 namespace vantrel {
@@ -16,3 +17,9 @@ extern "C" LPVOID CoTaskMemAlloc(SIZE_T size);
 // A null block allocates; a size of 0 frees the block and returns null.
 extern "C" LPVOID CoTaskMemRealloc(LPVOID block, SIZE_T size);
 extern "C" void CoTaskMemFree(LPVOID block);
+
+namespace vantrel {
+// A block of task memory until it is handed out (release()) as an out-parameter.
+template <class T>
+using UniqueTaskMem = UniqueAny<T*, CoTaskMemFree>;
+}

@@ -5,8 +5,9 @@
 // DllCanUnloadNow), the class factory, an object root with an interface table answered in
 // table order, aggregation both ways (an object aggregated into an outer one, and inner objects
 // created on first demand or held, per IID or blind), the COM smart pointer, property-map
-// persistence in the class library's stream format, and a window-implementation base that
-// subclasses an existing window. IDispatch from a type library is dispatch_impl.h; the registrar
+// persistence in the class library's stream format, a window-implementation base that
+// subclasses an existing window, a modeless dialog base over a template in the library's
+// resources, and the property-page base on it. IDispatch from a type library is dispatch_impl.h; the registrar
 // that runs registry scripts is registrar/.
 // Leaves out: tear-off interfaces, cached or chained tables, free-threaded marshalling,
 // singleton and licensed factories, property bags and storage persistence, connection points.
@@ -36,6 +37,7 @@
 
 #include "platform/comkit/class_factory.h"
 #include "platform/comkit/com_object.h"
+#include "platform/comkit/dialog_impl.h"
 #include "platform/com/com_ptr.h"
 #include "platform/comkit/dispatch_impl.h"
 #include "platform/comkit/inner_object.h"
@@ -45,5 +47,6 @@
 #include "platform/comkit/object_root.h"
 #include "platform/comkit/persist.h"
 #include "platform/comkit/property_map.h"
+#include "platform/comkit/property_page_impl.h"
 #include "platform/comkit/property_stream.h"
 #include "platform/comkit/window_impl.h"

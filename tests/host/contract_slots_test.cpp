@@ -6,17 +6,12 @@
 
 #include <string>
 
+#include "tests/com/call_slot.h"
+
 namespace vantrel::sidebar {
 namespace {
 
-// Calls slot `slot` of `object` as a function taking `this` first, as the platform's C++ ABI
-// lays out a virtual call.
-template <class... Args>
-HRESULT CallSlot(void* object, int slot, Args... args) {
-  using Fn = HRESULT (*)(void*, Args...);
-  void** vtable = *static_cast<void***>(object);
-  return reinterpret_cast<Fn>(vtable[slot])(object, args...);
-}
+using vantrel::test::CallSlot;
 
 // Every method answers with a code naming the method, so the slot that ran is visible.
 constexpr HRESULT Code(int n) { return MAKE_HRESULT(1, FACILITY_ITF, 0x200 + n); }

@@ -6,6 +6,7 @@
 #include "platform/com/variant.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/icon/icon.h"
+#include "tests/com/call_slot.h"
 #include "tests/gdi/canvas.h"
 
 namespace vantrel::picture::testing {
@@ -342,12 +343,7 @@ TEST(Picture, DispatchAnswersItsPropertiesByName) {
 }
 
 // The slots a caller in another module reaches, through the raw vtable.
-template <class... Args>
-HRESULT CallSlot(void* object, int slot, Args... args) {
-  using Fn = HRESULT (*)(void*, Args...);
-  void** vtable = *static_cast<void***>(object);
-  return reinterpret_cast<Fn>(vtable[slot])(object, args...);
-}
+using vantrel::test::CallSlot;
 
 TEST(Picture, SlotsStandInTheDocumentedOrder) {
   ComPtr<IPicture> picture;

@@ -9,7 +9,9 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/objects.h"
+#include "platform/res/dialog_template.h"
 #include "platform/res/resources.h"
+#include "platform/user/dialog/dialog_units.h"
 #include "tests/user/dialog_test_support.h"
 
 namespace vantrel::user::test {
@@ -96,6 +98,26 @@ TEST_F(DialogCreateTest, WithoutSetFontTheSystemFontsBaseUnitsApply) {
   // Without DS_SETFONT nobody is sent a font.
   EXPECT_TRUE(Only({WM_SETFONT}).empty());
   EXPECT_EQ(SendMessageW(dialog, WM_GETFONT, 0, 0), 0);
+}
+
+TEST_F(DialogCreateTest, ATemplatesPixelSizeIsTheSizeOfTheDialogMadeFromIt) {
+  const Window host(TopLevel({0, 0, 600, 500}));
+  TemplateBuilder withFont(WS_CHILD, 0, 0, 123, 57);
+  withFont.Font(10, u"Arial");
+  TemplateBuilder systemFont(WS_CHILD, 0, 0, 123, 57);
+  for (TemplateBuilder* tmpl : {&withFont, &systemFont}) {
+    const std::vector<std::uint32_t> bytes = tmpl->Bytes();
+    const auto parsed = res::ParseDialogTemplate(bytes.data(), bytes.size() * sizeof(std::uint32_t));
+    ASSERT_TRUE(parsed);
+    const Window dialog(Create(*tmpl, host));
+    ASSERT_NE(dialog.get(), nullptr);
+    RECT made{};
+    GetWindowRect(dialog, &made);
+    const SIZE size = dialog::TemplatePixelSize(*parsed);
+    EXPECT_EQ(size.cx, made.right - made.left);
+    EXPECT_EQ(size.cy, made.bottom - made.top);
+  }
+  EXPECT_NE(ExpectedBaseUnits(Arial(10).get()).cx, LOWORD(GetDialogBaseUnits())) << "the two fonts differ";
 }
 
 TEST_F(DialogCreateTest, TemplateOrderIsZOrderAndTabOrderAndEveryControlGetsTheFont) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/base/errors.h"
-#include "platform/gdi/fonts.h"
 #include "platform/res/dialog_template.h"
 #include "platform/res/resources.h"
 #include "platform/user/dialog/dialog_internal.h"
@@ -40,20 +39,6 @@ std::u16string TitleOf(const res::NameOrOrdinal& title) {
   if (!title.isOrdinal) return title.text;
   return std::u16string{u'\xFFFF', static_cast<char16_t>(title.ordinal)};
 }
-
-vantrel::UniqueGdi<HFONT> TemplateFont(const res::DialogFont& font) {
-  LOGFONTW lf{};
-  lf.lfHeight = -MulDiv(font.pointSize, 96, 72);
-  lf.lfWeight = font.weight != 0 ? font.weight : FW_NORMAL;
-  lf.lfItalic = font.italic;
-  lf.lfCharSet = font.charset;
-  const std::size_t n = std::min<std::size_t>(font.face.size(), LF_FACESIZE - 1);
-  for (std::size_t i = 0; i < n; ++i) lf.lfFaceName[i] = static_cast<WCHAR>(font.face[i]);
-  return vantrel::UniqueGdi<HFONT>(CreateFontIndirectW(&lf));
-}
-
-int ToX(int x, const SIZE& units) { return MulDiv(x, units.cx, 4); }
-int ToY(int y, const SIZE& units) { return MulDiv(y, units.cy, 8); }
 
 // Makes the controls; false when one could not be made.
 bool CreateControls(HWND dialog, const res::DialogTemplate& tmpl, HINSTANCE instance, const DialogData& data) {

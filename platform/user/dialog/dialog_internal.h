@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "platform/base/muldiv.h"
 #include "platform/gdi/objects.h"
+#include "platform/res/dialog_template.h"
 #include "platform/user/dialog/dialog.h"
 
 namespace vantrel::user::dialog {
@@ -24,6 +26,13 @@ DialogData* DataOf(HWND dialog);
 
 // The base units of a font as the dialog manager computes them.
 SIZE BaseUnitsOf(HFONT font);
+
+// The font a template with DS_SETFONT names, made for one dialog (height -MulDiv(points, 96, 72)).
+UniqueGdi<HFONT> TemplateFont(const res::DialogFont& font);
+
+// Dialog units to pixels through base units.
+inline int ToX(int x, const SIZE& units) { return MulDiv(x, units.cx, 4); }
+inline int ToY(int y, const SIZE& units) { return MulDiv(y, units.cy, 8); }
 
 // Registers the dialog class once.
 void EnsureDialogClass();

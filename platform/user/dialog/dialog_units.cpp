@@ -1,4 +1,7 @@
 // Dialog units: the base units of a dialog's font and the conversion to pixels.
+#include "platform/user/dialog/dialog_units.h"
+
+#include <algorithm>
 
 #include "platform/base/errors.h"
 #include "platform/gdi/dc.h"
@@ -22,6 +25,28 @@ SIZE BaseUnitsOf(HFONT font) {
   return SIZE{(extent.cx / 26 + 1) / 2, metrics.tmHeight};
 }
 
+UniqueGdi<HFONT> TemplateFont(const res::DialogFont& font) {
+  LOGFONTW lf{};
+  lf.lfHeight = -MulDiv(font.pointSize, 96, 72);
+  lf.lfWeight = font.weight != 0 ? font.weight : FW_NORMAL;
+  lf.lfItalic = font.italic;
+  lf.lfCharSet = font.charset;
+  const std::size_t n = std::min<std::size_t>(font.face.size(), LF_FACESIZE - 1);
+  for (std::size_t i = 0; i < n; ++i) lf.lfFaceName[i] = static_cast<WCHAR>(font.face[i]);
+  return UniqueGdi<HFONT>(CreateFontIndirectW(&lf));
+}
+
+SIZE TemplateBaseUnits(const res::DialogTemplate& tmpl) {
+  if (!tmpl.font) return BaseUnitsOf(nullptr);
+  const UniqueGdi<HFONT> font = TemplateFont(*tmpl.font);
+  return BaseUnitsOf(font.get());
+}
+
+SIZE TemplatePixelSize(const res::DialogTemplate& tmpl) {
+  const SIZE units = TemplateBaseUnits(tmpl);
+  return SIZE{ToX(tmpl.cx, units), ToY(tmpl.cy, units)};
+}
+
 }  // namespace vantrel::user::dialog
 
 using namespace vantrel::user::dialog;
@@ -37,9 +62,9 @@ extern "C" BOOL MapDialogRect(HWND dialog, LPRECT rect) {
     if (data != nullptr) SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  rect->left = MulDiv(rect->left, data->baseUnits.cx, 4);
-  rect->right = MulDiv(rect->right, data->baseUnits.cx, 4);
-  rect->top = MulDiv(rect->top, data->baseUnits.cy, 8);
-  rect->bottom = MulDiv(rect->bottom, data->baseUnits.cy, 8);
+  rect->left = ToX(rect->left, data->baseUnits);
+  rect->right = ToX(rect->right, data->baseUnits);
+  rect->top = ToY(rect->top, data->baseUnits);
+  rect->bottom = ToY(rect->bottom, data->baseUnits);
   return TRUE;
 }
