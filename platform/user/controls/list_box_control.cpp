@@ -1,0 +1,411 @@
+// The list box's window procedure, its layout and the LB_ messages that read and change it.
+#include "platform/user/controls/list_box_control.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/objects.h"
+#include "platform/user/controls/control_slots.h"
+#include "platform/user/controls/list_box_state.h"
+
+namespace vantrel::user::controls::list_box {
+
+ListBox* From(HWND hwnd) { return reinterpret_cast<ListBox*>(GetWindowLongPtrW(hwnd, 0)); }
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)); }
+
+bool IsMulti(HWND hwnd) { return (StyleOf(hwnd) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0; }
+
+int FrameWidth(HWND hwnd) {
+  if ((static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)) & WS_EX_CLIENTEDGE) != 0) return 2;
+  return (StyleOf(hwnd) & WS_BORDER) != 0 ? 1 : 0;
+}
+
+Layout LayoutOf(HWND hwnd, const ListBox& lb) {
+  Layout layout;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int frame = FrameWidth(hwnd);
+  layout.inner = RECT{client.left + frame, client.top + frame, std::max(client.left + frame, client.right - frame),
+                      std::max(client.top + frame, client.bottom - frame)};
+  layout.fullRows = std::max(1, static_cast<int>(layout.inner.bottom - layout.inner.top) / lb.rowHeight);
+  layout.rows = layout.inner;
+  const DWORD style = StyleOf(hwnd);
+  const bool wanted = lb.Count() > layout.fullRows || (style & LBS_DISABLENOSCROLL) != 0;
+  if ((style & WS_VSCROLL) != 0 && wanted) {
+    const int left = std::max(layout.inner.left, layout.inner.right - GetSystemMetrics(SM_CXVSCROLL));
+    layout.bar = RECT{left, layout.inner.top, layout.inner.right, layout.inner.bottom};
+    layout.rows.right = left;
+  }
+  return layout;
+}
+
+int MaxTop(const ListBox& lb, const Layout& layout) { return std::max(0, lb.Count() - layout.fullRows); }
+
+int PageOf(const Layout& layout) { return std::max(1, layout.fullRows - 1); }
+
+void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+
+void SetTop(HWND hwnd, ListBox& lb, int top) {
+  top = std::clamp(top, 0, MaxTop(lb, LayoutOf(hwnd, lb)));
+  if (top == lb.top) return;
+  lb.top = top;
+  Redraw(hwnd);
+}
+
+void EnsureVisible(HWND hwnd, ListBox& lb, int row) {
+  const Layout layout = LayoutOf(hwnd, lb);
+  if (row < lb.top) {
+    SetTop(hwnd, lb, row);
+  } else if (row >= lb.top + layout.fullRows) {
+    SetTop(hwnd, lb, row - layout.fullRows + 1);
+  }
+}
+
+namespace {
+
+// Indexes travel as 32-bit values whatever the width of WPARAM, so (UINT)-1 is -1 too.
+int IndexOf(WPARAM value) { return static_cast<int>(static_cast<UINT>(value)); }
+
+HGDIOBJ FontOf(const ListBox& lb) { return lb.font != nullptr ? static_cast<HGDIOBJ>(lb.font) : GetStockObject(SYSTEM_FONT); }
+
+int MeasureRowHeight(const ListBox& lb) {
+  const vantrel::UniqueWindowDc dc(HWND{nullptr});
+  const vantrel::ObjectSelection font(dc.get(), FontOf(lb));
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc.get(), &tm);
+  return std::max(1, static_cast<int>(tm.tmHeight));
+}
+
+// The height a window of the list box may take: whole rows inside the frame, unless that leaves
+// none or LBS_NOINTEGRALHEIGHT asks for the height as given.
+int IntegralHeight(HWND hwnd, const ListBox& lb, int height) {
+  if ((StyleOf(hwnd) & LBS_NOINTEGRALHEIGHT) != 0) return height;
+  const int frame = 2 * FrameWidth(hwnd);
+  const int rows = (height - frame) / lb.rowHeight;
+  return rows < 1 ? height : frame + rows * lb.rowHeight;
+}
+
+// Resizes to whole rows now; later sizes are trimmed as they come (WM_WINDOWPOSCHANGING).
+void FitToRows(HWND hwnd, const ListBox& lb) {
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  if (IntegralHeight(hwnd, lb, r.bottom) == r.bottom) return;
+  SetWindowPos(hwnd, nullptr, 0, 0, r.right, r.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A row's text copied in whole, so it is never longer than kListBoxTextLimit; null when the text
+// is null or too long.
+LRESULT Insert(HWND hwnd, ListBox& lb, int index, LPCWSTR text) {
+  if (text == nullptr) return LB_ERR;
+  if (index == -1) index = lb.Count();
+  if (index < 0 || index > lb.Count()) return LB_ERR;
+  std::size_t length = 0;
+  while (length <= static_cast<std::size_t>(kListBoxTextLimit) && text[length] != u'\0') ++length;
+  if (length > static_cast<std::size_t>(kListBoxTextLimit) || lb.Count() >= kListBoxRowLimit) return LB_ERRSPACE;
+  const bool wasEmpty = lb.items.empty();
+  lb.items.insert(lb.items.begin() + index, Item{std::u16string(text, length)});
+  if (!wasEmpty) {
+    if (lb.caret >= index) ++lb.caret;
+    if (lb.anchor >= index) ++lb.anchor;
+  }
+  Redraw(hwnd);
+  return index;
+}
+
+LRESULT Delete(HWND hwnd, ListBox& lb, int index) {
+  if (!lb.Valid(index)) return LB_ERR;
+  lb.items.erase(lb.items.begin() + index);
+  const int last = std::max(0, lb.Count() - 1);
+  if (lb.caret > index) --lb.caret;
+  if (lb.anchor > index) --lb.anchor;
+  lb.caret = std::min(lb.caret, last);
+  lb.anchor = std::min(lb.anchor, last);
+  SetTop(hwnd, lb, lb.top);
+  Redraw(hwnd);
+  return lb.Count();
+}
+
+LRESULT Reset(HWND hwnd, ListBox& lb) {
+  lb.items.clear();
+  lb.caret = lb.anchor = lb.top = 0;
+  Redraw(hwnd);
+  return 0;
+}
+
+LRESULT GetText(const ListBox& lb, int index, LPWSTR buffer) {
+  if (!lb.Valid(index) || buffer == nullptr) return LB_ERR;
+  const std::u16string& text = lb.items[static_cast<std::size_t>(index)].text;
+  std::copy(text.begin(), text.end(), buffer);
+  buffer[text.size()] = u'\0';
+  return static_cast<LRESULT>(text.size());
+}
+
+LRESULT SetSel(HWND hwnd, ListBox& lb, bool on, int index) {
+  if (!IsMulti(hwnd)) return LB_ERR;
+  if (index == -1) {
+    SelectRange(lb, 0, lb.Count() - 1, on);
+  } else if (lb.Valid(index)) {
+    lb.items[static_cast<std::size_t>(index)].selected = on;
+  } else {
+    return LB_ERR;
+  }
+  Redraw(hwnd);
+  return LB_OKAY;
+}
+
+LRESULT GetSelItems(HWND hwnd, const ListBox& lb, int room, int* out) {
+  if (!IsMulti(hwnd) || room < 0 || (out == nullptr && room > 0)) return LB_ERR;
+  int n = 0;
+  for (int i = 0; i < lb.Count() && n < room; ++i) {
+    if (lb.items[static_cast<std::size_t>(i)].selected) out[n++] = i;
+  }
+  return n;
+}
+
+LRESULT GetCurSel(HWND hwnd, const ListBox& lb) {
+  if (IsMulti(hwnd)) return lb.items.empty() ? LB_ERR : lb.caret;
+  for (int i = 0; i < lb.Count(); ++i) {
+    if (lb.items[static_cast<std::size_t>(i)].selected) return i;
+  }
+  return LB_ERR;
+}
+
+// Single selection only, as documented; -1 clears the selection and still answers LB_ERR.
+LRESULT SetCurSel(HWND hwnd, ListBox& lb, int index) {
+  if (IsMulti(hwnd) || (index != -1 && !lb.Valid(index))) return LB_ERR;
+  Redraw(hwnd);
+  if (index == -1) {
+    ClearSelection(lb);
+    return LB_ERR;
+  }
+  SelectOnly(lb, index);
+  lb.caret = lb.anchor = index;
+  EnsureVisible(hwnd, lb, index);
+  return index;
+}
+
+LRESULT GetItemRect(HWND hwnd, const ListBox& lb, int index, RECT* out) {
+  if (!lb.Valid(index) || out == nullptr) return LB_ERR;
+  const Layout layout = LayoutOf(hwnd, lb);
+  const int top = static_cast<int>(layout.rows.top) + (index - lb.top) * lb.rowHeight;
+  *out = RECT{layout.rows.left, top, layout.rows.right, top + lb.rowHeight};
+  return LB_OKAY;
+}
+
+LRESULT SetCaret(HWND hwnd, ListBox& lb, int index) {
+  if (!lb.Valid(index)) return LB_ERR;
+  lb.caret = index;
+  EnsureVisible(hwnd, lb, index);
+  Redraw(hwnd);
+  return LB_OKAY;
+}
+
+std::optional<LRESULT> ListMessage(HWND hwnd, ListBox& lb, UINT message, WPARAM wParam, LPARAM lParam) {
+  const int index = IndexOf(wParam);
+  switch (message) {
+    case LB_ADDSTRING:
+      return Insert(hwnd, lb, -1, reinterpret_cast<LPCWSTR>(lParam));
+    case LB_INSERTSTRING:
+      return Insert(hwnd, lb, index, reinterpret_cast<LPCWSTR>(lParam));
+    case LB_DELETESTRING:
+      return Delete(hwnd, lb, index);
+    case LB_RESETCONTENT:
+      return Reset(hwnd, lb);
+    case LB_GETCOUNT:
+      return lb.Count();
+    case LB_GETTEXT:
+      return GetText(lb, index, reinterpret_cast<LPWSTR>(lParam));
+    case LB_GETTEXTLEN:
+      return lb.Valid(index) ? static_cast<LRESULT>(lb.items[static_cast<std::size_t>(index)].text.size()) : LB_ERR;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+      return Find(lb, index, reinterpret_cast<LPCWSTR>(lParam), message == LB_FINDSTRINGEXACT);
+    case LB_SETSEL:
+      return SetSel(hwnd, lb, wParam != 0, IndexOf(static_cast<WPARAM>(lParam)));
+    case LB_GETSEL:
+      return lb.Valid(index) ? (lb.items[static_cast<std::size_t>(index)].selected ? 1 : 0) : LB_ERR;
+    case LB_GETSELCOUNT: {
+      if (!IsMulti(hwnd)) return LB_ERR;
+      return static_cast<LRESULT>(std::count_if(lb.items.begin(), lb.items.end(), [](const Item& i) { return i.selected; }));
+    }
+    case LB_GETSELITEMS:
+      return GetSelItems(hwnd, lb, index, reinterpret_cast<int*>(lParam));
+    case LB_GETCURSEL:
+      return GetCurSel(hwnd, lb);
+    case LB_SETCURSEL:
+      return SetCurSel(hwnd, lb, index);
+    case LB_SETTOPINDEX:
+      if (!lb.Valid(index)) return LB_ERR;
+      SetTop(hwnd, lb, index);
+      return LB_OKAY;
+    case LB_GETTOPINDEX:
+      return lb.top;
+    case LB_GETITEMRECT:
+      return GetItemRect(hwnd, lb, index, reinterpret_cast<RECT*>(lParam));
+    case LB_GETITEMDATA:
+      return lb.Valid(index) ? lb.items[static_cast<std::size_t>(index)].data : LB_ERR;
+    case LB_SETITEMDATA:
+      if (!lb.Valid(index)) return LB_ERR;
+      lb.items[static_cast<std::size_t>(index)].data = lParam;
+      return LB_OKAY;
+    case LB_GETITEMHEIGHT:
+      return lb.rowHeight;
+    case LB_SETCARETINDEX:
+      return SetCaret(hwnd, lb, index);
+    case LB_GETCARETINDEX:
+      return lb.caret;
+    case LB_GETANCHORINDEX:
+      return lb.anchor;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Ends a drag of the rows or the bar, giving back the capture.
+void StopDrag(HWND hwnd, ListBox& lb) {
+  if (lb.drag == Drag::None) return;
+  const Drag drag = lb.drag;
+  lb.drag = Drag::None;
+  if (drag != Drag::Rows) OnBarButtonUp(hwnd, lb, drag);
+  if (GetCapture() == hwnd) ReleaseCapture();
+}
+
+void OnButtonDown(HWND hwnd, UINT message, WPARAM keys, POINT p) {
+  // Taking the focus tells the parent (LBN_SETFOCUS), which may destroy the list box.
+  if (GetFocus() != hwnd) {
+    SetFocus(hwnd);
+    if (IsWindow(hwnd) == FALSE) return;
+  }
+  ListBox* lb = From(hwnd);
+  if (lb == nullptr) return;
+  const Layout layout = LayoutOf(hwnd, *lb);
+  if (Inside(layout.bar, p)) {
+    if (OnBarButtonDown(hwnd, *lb, p)) SetCapture(hwnd);
+  } else if (Inside(layout.rows, p)) {
+    OnRowsButtonDown(hwnd, *lb, message, keys, p);
+  }
+}
+
+void OnFocus(HWND hwnd, ListBox& lb, bool focused) {
+  if (!focused) StopDrag(hwnd, lb);
+  lb.focused = focused;
+  Redraw(hwnd);
+  NotifyParent(hwnd, focused ? LBN_SETFOCUS : LBN_KILLFOCUS);  // hwnd may be gone now
+}
+
+LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto lb = std::make_unique<ListBox>();
+    lb->rowHeight = MeasureRowHeight(*lb);
+    SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(lb.release()));
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  ListBox* lb = From(hwnd);
+  if (lb == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (const auto answer = ListMessage(hwnd, *lb, message, wParam, lParam)) return *answer;
+  const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (message) {
+    case WM_NCDESTROY: {
+      const std::unique_ptr<ListBox> owned(lb);
+      SetWindowLongPtrW(hwnd, 0, 0);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    case WM_CREATE:
+      FitToRows(hwnd, *lb);
+      return 0;
+    case WM_WINDOWPOSCHANGING: {
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (pos != nullptr && (pos->flags & SWP_NOSIZE) == 0) pos->cy = IntegralHeight(hwnd, *lb, pos->cy);
+      return 0;
+    }
+    case WM_SIZE:
+      SetTop(hwnd, *lb, lb->top);
+      Redraw(hwnd);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_SETFONT:
+      lb->font = reinterpret_cast<HFONT>(wParam);
+      lb->rowHeight = MeasureRowHeight(*lb);
+      FitToRows(hwnd, *lb);
+      SetTop(hwnd, *lb, lb->top);
+      if (LOWORD(static_cast<DWORD_PTR>(lParam)) != 0) Redraw(hwnd);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(lb->font);
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_ERASEBKGND:
+      return TRUE;  // WM_PAINT fills the whole client area
+    case WM_PAINT:
+      Paint(hwnd, *lb);
+      return 0;
+    case WM_ENABLE:
+      if (wParam == FALSE) StopDrag(hwnd, *lb);
+      Redraw(hwnd);
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      OnFocus(hwnd, *lb, message == WM_SETFOCUS);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      OnButtonDown(hwnd, message, wParam, p);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (lb->drag == Drag::Rows) {
+        OnRowsMouseMove(hwnd, *lb, p);
+      } else if (lb->drag != Drag::None) {
+        OnBarMouseMove(hwnd, *lb, p);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      StopDrag(hwnd, *lb);
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (lb->drag != Drag::None && lb->drag != Drag::Rows) OnBarButtonUp(hwnd, *lb, lb->drag);
+      lb->drag = Drag::None;
+      return 0;
+    case WM_KEYDOWN:
+      OnKeyDown(hwnd, *lb, static_cast<UINT>(wParam));
+      return 0;
+    case WM_CHAR:
+      OnChar(hwnd, *lb, static_cast<char16_t>(wParam));
+      return 0;
+    case WM_VSCROLL:
+      Scroll(hwnd, *lb, LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      OnWheel(hwnd, *lb, GET_WHEEL_DELTA_WPARAM(wParam));
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel::user::controls::list_box
+
+namespace vantrel::user::controls {
+
+ATOM RegisterListBoxClass() {
+  static const ATOM atom = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;  // LBN_DBLCLK
+    wc.lpfnWndProc = list_box::ListBoxProc;
+    wc.cbWndExtra = sizeof(list_box::ListBox*);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = WC_LISTBOXW;
+    return RegisterSystemClass(wc);
+  }();
+  return atom;
+}
+
+}  // namespace vantrel::user::controls
+
+namespace {
+// Loading the library registers the class, so CreateWindowExW finds "ListBox" with no call before.
+[[maybe_unused]] const ATOM kListBoxAtom = vantrel::user::controls::RegisterListBoxClass();
+}  // namespace
