@@ -322,6 +322,44 @@ TEST_F(ListBoxControl, ADragMovesTheSelectionWithThePointer) {
   EXPECT_EQ(Notified(LBN_SELCHANGE), 3);
 }
 
+TEST_F(ListBoxControl, ADragPastTheRowsScrollsARowAMove) {
+  MakeList(LBS_EXTENDEDSEL, 20);
+  const int fit = (Client().bottom - 4) / RowHeight();
+  Mouse(RowPoint(1), MouseEvent::LeftDown);
+  const POINT below = InParent({20, Client().bottom + 5});
+  Mouse(below, MouseEvent::Move);
+  Mouse({below.x, below.y + 1}, MouseEvent::Move);
+  EXPECT_EQ(Top(), 2);
+  EXPECT_EQ(Send(LB_GETCARETINDEX), 2 + fit - 1);
+  EXPECT_EQ(Send(LB_GETSELCOUNT), fit + 1);
+  const POINT above = InParent({20, -5});
+  Mouse(above, MouseEvent::Move);
+  Mouse(above, MouseEvent::LeftUp);
+  EXPECT_EQ(Top(), 1);
+  EXPECT_EQ(Selected(), std::vector<int>{1});
+}
+
+TEST_F(ListBoxControl, RowsTakeTheHeightAndFaceOfTheFontSet) {
+  MakeList(LBS_NOINTEGRALHEIGHT, 3);
+  LOGFONTW lf{};
+  lf.lfHeight = -24;
+  const UniqueGdi<HFONT> font(CreateFontIndirectW(&lf));
+  Send(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+  EXPECT_EQ(Send(WM_GETFONT), reinterpret_cast<LRESULT>(font.get()));
+  TEXTMETRICW tm{};
+  {
+    const UniqueWindowDc dc(HWND{nullptr});
+    const ObjectSelection selected(dc.get(), font.get());
+    GetTextMetricsW(dc.get(), &tm);
+  }
+  EXPECT_EQ(RowHeight(), tm.tmHeight);
+  Pump();
+  const auto calls = log_->Calls(DrawOp::TextOut);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].fontHeight, -24);
+  EXPECT_EQ(calls[1].textBox.top - calls[0].textBox.top, tm.tmHeight);
+}
+
 TEST_F(ListBoxControl, SelChangeComesOnlyFromTheUser) {
   MakeList(LBS_EXTENDEDSEL | LBS_NOTIFY, 6);
   Send(LB_SETSEL, TRUE, static_cast<LPARAM>(-1));

@@ -17,7 +17,8 @@
 // Leaves out: LBS_SORT (rows stay in the order added), owner drawing and LBS_HASSTRINGS's
 // alternative, LBS_USETABSTOPS, LBS_WANTKEYBOARDINPUT, LBS_NOSEL, LBS_NOREDRAW and WM_SETREDRAW,
 // multiple columns, horizontal scrolling, LB_SETITEMHEIGHT, LB_DIR, LBN_SELCANCEL, the
-// scroll bar's auto-repeat while an arrow is held, and scrolling while a drag leaves the rows.
+// scroll bar's auto-repeat while an arrow or the track is held (a drag past the rows scrolls a
+// row a mouse move, not on a timer).
 // Fails: a bad index or a null pointer answers LB_ERR and changes nothing; a row's text is at most
 // kListBoxTextLimit characters and the list at most kListBoxRowLimit rows, beyond either
 // LB_ADDSTRING and LB_INSERTSTRING answer LB_ERRSPACE and add nothing. Case is ignored in

@@ -140,10 +140,16 @@ void OnRowsButtonDown(HWND hwnd, ListBox& lb, UINT message, WPARAM keys, POINT p
 }
 
 // A drag takes the selection (or an extended range from the anchor) to the row under the
-// pointer, held to the rows shown.
+// pointer, held to the rows shown; each move above or below the rows scrolls one row first.
 void OnRowsMouseMove(HWND hwnd, ListBox& lb, POINT p) {
   if (!lb.dragSelects || lb.items.empty()) return;
-  const Layout layout = LayoutOf(hwnd, lb);
+  Layout layout = LayoutOf(hwnd, lb);
+  if (p.y < layout.rows.top) {
+    SetTop(hwnd, lb, lb.top - 1);
+  } else if (p.y >= layout.rows.bottom) {
+    SetTop(hwnd, lb, lb.top + 1);
+  }
+  layout = LayoutOf(hwnd, lb);
   const int lastShown = std::min(lb.Count() - 1, lb.top + layout.fullRows - 1);
   const int row = std::clamp(RowAt(lb, layout, p.y), lb.top, std::max(lb.top, lastShown));
   if (row == lb.caret) return;
