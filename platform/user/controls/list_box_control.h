@@ -4,26 +4,27 @@
 // changes the user makes.
 //
 // Replaces: the system list box in the classic look: a WS_EX_CLIENTEDGE (sunken) or WS_BORDER
-// (flat) frame, COLOR_WINDOW rows in the font of WM_SETFONT, each row as tall as the font
-// (tmHeight), selected rows in COLOR_HIGHLIGHT/COLOR_HIGHLIGHTTEXT, the dotted focus rectangle on
-// the caret row while focused, grey text while disabled. The parent is asked for
-// WM_CTLCOLORLISTBOX on every paint. Without LBS_NOINTEGRALHEIGHT the window is shrunk to whole
-// rows. With WS_VSCROLL the bar is drawn inside the frame on the right (the platform has no
-// non-client area), shown while rows are hidden, or always with LBS_DISABLENOSCROLL (disabled
-// while every row fits); it answers WM_VSCROLL's SB_ codes, and the wheel scrolls three rows a
-// notch. A page, for the bar and for PageUp/PageDown, is the rows that fit less one. LBS_MULTIPLESEL
-// toggles a row a click (Space toggles the caret row) and arrows move only the caret.
-// User input: typing a character moves to the next row that starts with it.
-// Leaves out: LBS_SORT (rows stay in the order added), owner drawing and LBS_HASSTRINGS's
-// alternative, LBS_USETABSTOPS, LBS_WANTKEYBOARDINPUT, LBS_NOSEL, LBS_NOREDRAW and WM_SETREDRAW,
-// multiple columns, horizontal scrolling, LB_SETITEMHEIGHT, LB_DIR, LBN_SELCANCEL, the
-// scroll bar's auto-repeat while an arrow or the track is held (a drag past the rows scrolls a
-// row a mouse move, not on a timer).
-// Fails: a bad index or a null pointer answers LB_ERR and changes nothing; a row's text is at most
-// kListBoxTextLimit characters and the list at most kListBoxRowLimit rows, beyond either
-// LB_ADDSTRING and LB_INSERTSTRING answer LB_ERRSPACE and add nothing. Case is ignored in
-// LB_FINDSTRING and LB_FINDSTRINGEXACT for ASCII and Latin-1 letters only. The parent may destroy
-// the list box inside any notification: it touches nothing after sending one.
+// (flat) frame, COLOR_WINDOW rows in the font of WM_SETFONT, each row the font's tmHeight tall,
+// selected rows in COLOR_HIGHLIGHT/COLOR_HIGHLIGHTTEXT, the dotted focus rectangle on the caret
+// row while focused, grey text while disabled; the parent is asked for WM_CTLCOLORLISTBOX on
+// every paint. Without LBS_NOINTEGRALHEIGHT the window is cut to whole rows. With WS_VSCROLL the
+// bar is drawn inside the frame on the right (the platform has no non-client area), shown while
+// rows are hidden, or always with LBS_DISABLENOSCROLL (disabled while every row fits); the list
+// box answers WM_VSCROLL's SB_ codes, and WM_MOUSEWHEEL scrolls three rows a notch. A page, for
+// the bar and for PageUp/PageDown, is the rows that fit less one. A click gives the list box the
+// focus; a typed character moves to the next row that starts with it. LBS_MULTIPLESEL toggles a
+// row a click (Space toggles the caret row), and arrows move only its caret.
+// Leaves out: LBS_SORT (rows stay in the order added), owner drawing (so LBS_HASSTRINGS is
+// implied), LBS_USETABSTOPS, LBS_WANTKEYBOARDINPUT, LBS_NOSEL, LBS_NOREDRAW and WM_SETREDRAW,
+// multiple columns, horizontal scrolling, LB_SETITEMHEIGHT, LB_SETANCHORINDEX, LB_DIR,
+// LBN_SELCANCEL, and repeating on a timer: a held arrow or track scrolls once, and a drag past
+// the rows scrolls one row a mouse move.
+// Fails: a bad index or a null pointer answers LB_ERR and changes nothing. A row's text is at
+// most kListBoxTextLimit characters and the list at most kListBoxRowLimit rows; beyond either,
+// LB_ADDSTRING and LB_INSERTSTRING answer LB_ERRSPACE and add nothing. LB_GETTEXT's buffer must
+// hold LB_GETTEXTLEN + 1 characters, as documented (the message carries no size). Case is
+// ignored in LB_FINDSTRING and LB_FINDSTRINGEXACT for ASCII and Latin-1 letters only. The parent
+// may destroy the list box inside any notification: it touches nothing after sending one.
 #pragma once
 
 #include "platform/user/controls/dialog_codes.h"

@@ -3,6 +3,7 @@
 // include this.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ void Redraw(HWND hwnd);
 void SetTop(HWND hwnd, ListBox& lb, int top);
 // Scrolls the least that shows the row wholly.
 void EnsureVisible(HWND hwnd, ListBox& lb, int row);
+
+// The LB_ messages (list_box_messages.cpp); nullopt for any other message.
+std::optional<LRESULT> ListMessage(HWND hwnd, ListBox& lb, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Drawing (list_box_paint.cpp): the frame, the rows, the focus rectangle and the bar.
 void Paint(HWND hwnd, const ListBox& lb);
