@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/systime.h"
 #include "tests/user/controls_test_support.h"
 
 namespace vantrel::user::test {
@@ -458,6 +459,39 @@ TEST_F(ListBoxControl, TheScrollBarsArrowsTrackAndThumbMoveTheTopRow) {
   EXPECT_EQ(Top(), middle);
   // A click on the bar moves no selection.
   EXPECT_EQ(Send(LB_GETCURSEL), LB_ERR);
+}
+
+// Ticks counted, not time: each tick of the repeat timer scrolls a row while the pointer stays
+// on the arrow held, and none once it leaves.
+TEST_F(ListBoxControl, AHeldArrowScrollsAgainOnEachTickWhileThePointerStaysOnIt) {
+  MakeList(WS_VSCROLL, 20);
+  const RECT c = Client();
+  const POINT down = InParent({c.right - 2 - 8, c.bottom - 2 - 8});
+  const auto ticks = [&](int n) {
+    const ULONGLONG giveUp = GetTickCount64() + 10000;  // a watchdog only a broken timer reaches
+    MSG msg;
+    while (n > 0 && GetTickCount64() < giveUp) {
+      if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        continue;
+      }
+      if (msg.message == WM_TIMER && msg.hwnd == list_) --n;
+      DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(n, 0);
+  };
+  Mouse(down, MouseEvent::LeftDown);
+  EXPECT_EQ(Top(), 1);
+  ticks(2);
+  EXPECT_EQ(Top(), 3);
+  Mouse(InParent({c.right - 2 - 8, 2 + 8}), MouseEvent::Move);  // onto the other arrow
+  ticks(2);
+  EXPECT_EQ(Top(), 3);
+  Mouse(down, MouseEvent::Move);
+  ticks(1);
+  EXPECT_EQ(Top(), 4);
+  Mouse(down, MouseEvent::LeftUp);
+  EXPECT_EQ(Top(), 4);
 }
 
 TEST_F(ListBoxControl, ScrollCodesAndTheWheelMoveTheTopRow) {

@@ -202,6 +202,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CHAR:
       OnChar(hwnd, *lb, static_cast<char16_t>(wParam));
       return 0;
+    case WM_TIMER:
+      if (wParam == kListBoxRepeatTimer) OnRepeatTimer(hwnd, *lb);
+      return 0;
     case WM_VSCROLL:
       Scroll(hwnd, *lb, LOWORD(wParam), HIWORD(wParam));
       return 0;

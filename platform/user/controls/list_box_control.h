@@ -10,15 +10,15 @@
 // every paint. Without LBS_NOINTEGRALHEIGHT the window is cut to whole rows. With WS_VSCROLL the
 // bar is drawn inside the frame on the right (the platform has no non-client area), shown while
 // rows are hidden, or always with LBS_DISABLENOSCROLL (disabled while every row fits); the list
-// box answers WM_VSCROLL's SB_ codes, and WM_MOUSEWHEEL scrolls three rows a notch. A page, for
+// box answers WM_VSCROLL's SB_ codes, and WM_MOUSEWHEEL scrolls three rows a notch. A held arrow
+// or track scrolls again on a timer (WM_TIMER id 1) while the pointer stays on it. A page, for
 // the bar and for PageUp/PageDown, is the rows that fit less one. A click gives the list box the
 // focus; a typed character moves to the next row that starts with it. LBS_MULTIPLESEL toggles a
 // row a click (Space toggles the caret row), and arrows move only its caret.
 // Leaves out: LBS_SORT (rows stay in the order added), owner drawing (so LBS_HASSTRINGS is
 // implied), LBS_USETABSTOPS, LBS_WANTKEYBOARDINPUT, LBS_NOSEL, LBS_NOREDRAW and WM_SETREDRAW,
 // multiple columns, horizontal scrolling, LB_SETITEMHEIGHT, LB_SETANCHORINDEX, LB_DIR,
-// LBN_SELCANCEL, and repeating on a timer: a held arrow or track scrolls once, and a drag past
-// the rows scrolls one row a mouse move.
+// LBN_SELCANCEL, and the timer for a drag past the rows (it scrolls one row a mouse move).
 // Fails: a bad index or a null pointer answers LB_ERR and changes nothing. A row's text is at
 // most kListBoxTextLimit characters and the list at most kListBoxRowLimit rows; beyond either,
 // LB_ADDSTRING and LB_INSERTSTRING answer LB_ERRSPACE and add nothing. LB_GETTEXT's buffer must

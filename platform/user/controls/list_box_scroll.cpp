@@ -11,6 +11,10 @@ namespace {
 constexpr int kMinThumb = 8;
 // Rows the wheel scrolls a notch (the classic SPI_GETWHEELSCROLLLINES).
 constexpr int kWheelRows = 3;
+// A held arrow or track scrolls again after the first delay, then at the rate, while the pointer
+// stays on the part.
+constexpr UINT kRepeatDelayMs = 400;
+constexpr UINT kRepeatRateMs = 50;
 
 struct Parts {
   RECT up{};
@@ -36,6 +40,32 @@ Parts PartsOf(HWND hwnd, const ListBox& lb, const Layout& layout) {
     parts.thumb = RECT{bar.left, top, bar.right, top + thumb};
   }
   return parts;
+}
+
+// Where the track pages up rather than down: above the thumb, or above the middle without one.
+bool AbovePageSplit(const Parts& parts, POINT p) {
+  const bool thumbShown = parts.thumb.bottom > parts.thumb.top;
+  return p.y < (thumbShown ? parts.thumb.top : (parts.track.top + parts.track.bottom) / 2);
+}
+
+// Whether the pointer is still on the part the held button scrolls with, and that part's code.
+bool StillOn(const Parts& parts, Drag drag, POINT p, WORD& code) {
+  switch (drag) {
+    case Drag::LineUp:
+      code = SB_LINEUP;
+      return Inside(parts.up, p);
+    case Drag::LineDown:
+      code = SB_LINEDOWN;
+      return Inside(parts.down, p);
+    case Drag::PageUp:
+      code = SB_PAGEUP;
+      return Inside(parts.track, p) && AbovePageSplit(parts, p);
+    case Drag::PageDown:
+      code = SB_PAGEDOWN;
+      return Inside(parts.track, p) && !AbovePageSplit(parts, p) && !Inside(parts.thumb, p);
+    default:
+      return false;
+  }
 }
 
 // A raised button face, or a flat pushed one.
@@ -106,26 +136,35 @@ void Scroll(HWND hwnd, ListBox& lb, WORD code, int position) {
 bool OnBarButtonDown(HWND hwnd, ListBox& lb, POINT p) {
   const Parts parts = PartsOf(hwnd, lb, LayoutOf(hwnd, lb));
   if (!parts.enabled) return false;
-  if (Inside(parts.up, p)) {
-    lb.drag = Drag::LineUp;
-    Scroll(hwnd, lb, SB_LINEUP, 0);
-  } else if (Inside(parts.down, p)) {
-    lb.drag = Drag::LineDown;
-    Scroll(hwnd, lb, SB_LINEDOWN, 0);
-  } else if (Inside(parts.thumb, p)) {
+  if (Inside(parts.thumb, p)) {
     lb.drag = Drag::Thumb;
     lb.thumbGrab = static_cast<int>(p.y - parts.thumb.top);
     lb.thumbPos = lb.top;
-  } else if (Inside(parts.track, p)) {
-    const bool thumbShown = parts.thumb.bottom > parts.thumb.top;
-    const bool above = p.y < (thumbShown ? parts.thumb.top : (parts.track.top + parts.track.bottom) / 2);
-    lb.drag = above ? Drag::PageUp : Drag::PageDown;
-    Scroll(hwnd, lb, above ? SB_PAGEUP : SB_PAGEDOWN, 0);
-  } else {
-    return false;
+    return true;
   }
-  Redraw(hwnd);  // the arrow shows pushed
-  return true;
+  WORD code = SB_ENDSCROLL;
+  for (const Drag part : {Drag::LineUp, Drag::LineDown, Drag::PageUp, Drag::PageDown}) {
+    if (!StillOn(parts, part, p, code)) continue;
+    lb.drag = part;
+    Scroll(hwnd, lb, code, 0);
+    SetTimer(hwnd, kListBoxRepeatTimer, kRepeatDelayMs, nullptr);
+    Redraw(hwnd);  // an arrow shows pushed
+    return true;
+  }
+  return false;
+}
+
+void OnRepeatTimer(HWND hwnd, ListBox& lb) {
+  if (lb.drag == Drag::None || lb.drag == Drag::Rows || lb.drag == Drag::Thumb) {
+    KillTimer(hwnd, kListBoxRepeatTimer);
+    return;
+  }
+  POINT p{};
+  GetCursorPos(&p);
+  ScreenToClient(hwnd, &p);
+  WORD code = SB_ENDSCROLL;
+  if (StillOn(PartsOf(hwnd, lb, LayoutOf(hwnd, lb)), lb.drag, p, code)) Scroll(hwnd, lb, code, 0);
+  SetTimer(hwnd, kListBoxRepeatTimer, kRepeatRateMs, nullptr);
 }
 
 // The thumb follows the pointer, less where it was taken, and the rows follow the thumb.
@@ -144,6 +183,7 @@ void OnBarMouseMove(HWND hwnd, ListBox& lb, POINT p) {
 }
 
 void OnBarButtonUp(HWND hwnd, ListBox& lb, Drag drag) {
+  KillTimer(hwnd, kListBoxRepeatTimer);
   if (drag == Drag::Thumb) Scroll(hwnd, lb, SB_THUMBPOSITION, lb.thumbPos);
   Scroll(hwnd, lb, SB_ENDSCROLL, 0);
   Redraw(hwnd);

@@ -87,7 +87,10 @@ void OnChar(HWND hwnd, ListBox& lb, char16_t ch);
 // LB_FINDSTRING (prefix) and LB_FINDSTRINGEXACT: from the row after start round to start itself.
 LRESULT Find(const ListBox& lb, INT_PTR start, LPCWSTR text, bool exact);
 
-// The scroll bar (list_box_scroll.cpp).
+// The scroll bar (list_box_scroll.cpp). A press on an arrow or the track scrolls at once, then
+// again on each tick of the repeat timer while the pointer stays on that part.
+inline constexpr UINT_PTR kListBoxRepeatTimer = 1;
+void OnRepeatTimer(HWND hwnd, ListBox& lb);
 bool OnBarButtonDown(HWND hwnd, ListBox& lb, POINT p);
 void OnBarMouseMove(HWND hwnd, ListBox& lb, POINT p);
 // The end of a drag of the bar's part that drag names (the thumb's SB_THUMBPOSITION, SB_ENDSCROLL).
