@@ -207,65 +207,70 @@ TEST_F(ListBoxControl, FindStringSearchesAfterTheStartAndWrapsRound) {
   }
 }
 
-// Each step is a click with the keys held, then the rows selected, the anchor and the caret.
-TEST_F(ListBoxControl, ClicksSelectExtendedRangesAsWindowsDoes) {
-  struct Step {
-    int row;
-    std::vector<UINT> held;
-    std::vector<int> selected;
-    int anchor;
-  };
-  const Step steps[] = {
-      {1, {}, {1}, 1},
-      {3, {VK_SHIFT}, {1, 2, 3}, 1},
-      {2, {VK_CONTROL}, {1, 3}, 2},
-      {0, {VK_SHIFT}, {0, 1, 2}, 2},
-      {1, {VK_CONTROL}, {0, 2}, 1},
-      {3, {VK_CONTROL, VK_SHIFT}, {0, 1, 2, 3}, 1},
-      {2, {}, {2}, 2},
-  };
-  MakeList(LBS_EXTENDEDSEL | LBS_NOTIFY, 8);
-  int step = 0;
-  for (const Step& s : steps) {
-    Click(s.row, s.held);
-    EXPECT_EQ(Selected(), s.selected) << "step " << step;
-    EXPECT_EQ(Send(LB_GETANCHORINDEX), s.anchor) << "step " << step;
-    EXPECT_EQ(Send(LB_GETCARETINDEX), s.row) << "step " << step;
-    EXPECT_EQ(Send(LB_GETCURSEL), s.row) << "step " << step;
-    EXPECT_EQ(Notified(LBN_SELCHANGE), 1) << "step " << step;
-    ++step;
+// One piece of fed input with modifiers held (a click on row when key is 0, else the key), then
+// the rows selected, the anchor, the caret and how many LBN_SELCHANGE the parent got.
+struct Step {
+  UINT key;
+  int row;
+  std::vector<UINT> held;
+  std::vector<int> selected;
+  int anchor;
+  int caret;
+  int changes;
+};
+
+class ListBoxSteps : public ListBoxControl {
+ protected:
+  void Run(const std::vector<Step>& steps) {
+    int n = 0;
+    for (const Step& s : steps) {
+      if (s.key == 0) {
+        Click(s.row, s.held);
+      } else {
+        Press(s.key, s.held);
+      }
+      EXPECT_EQ(Selected(), s.selected) << "step " << n;
+      EXPECT_EQ(Send(LB_GETANCHORINDEX), s.anchor) << "step " << n;
+      EXPECT_EQ(Send(LB_GETCARETINDEX), s.caret) << "step " << n;
+      EXPECT_EQ(Send(LB_GETCURSEL), s.caret) << "step " << n;  // an extended list's answer
+      EXPECT_EQ(Notified(LBN_SELCHANGE), s.changes) << "step " << n;
+      ++n;
+    }
   }
+};
+
+TEST_F(ListBoxSteps, ClicksSelectExtendedRangesAsWindowsDoes) {
+  MakeList(LBS_EXTENDEDSEL | LBS_NOTIFY, 8);
+  Run({
+      {0, 1, {}, {1}, 1, 1, 1},
+      {0, 3, {VK_SHIFT}, {1, 2, 3}, 1, 3, 1},
+      {0, 2, {VK_CONTROL}, {1, 3}, 2, 2, 1},
+      {0, 0, {VK_SHIFT}, {0, 1, 2}, 2, 0, 1},
+      {0, 1, {VK_CONTROL}, {0, 2}, 1, 1, 1},
+      {0, 3, {VK_CONTROL, VK_SHIFT}, {0, 1, 2, 3}, 1, 3, 1},
+      {0, 2, {}, {2}, 2, 2, 1},
+      {0, 2, {}, {2}, 2, 2, 0},
+  });
   EXPECT_EQ(GetFocus(), list_);
 }
 
-TEST_F(ListBoxControl, ArrowsMoveTheCaretAndShiftExtendsFromTheAnchor) {
-  struct Step {
-    UINT key;
-    std::vector<UINT> held;
-    std::vector<int> selected;
-    int caret;
-  };
-  const Step steps[] = {
-      {VK_DOWN, {VK_SHIFT}, {1, 2}, 2},
-      {VK_DOWN, {VK_SHIFT}, {1, 2, 3}, 3},
-      {VK_UP, {VK_SHIFT}, {1, 2}, 2},
-      {VK_UP, {VK_SHIFT}, {1}, 1},
-      {VK_UP, {VK_SHIFT}, {0, 1}, 0},
-      {VK_DOWN, {}, {1}, 1},
-      {VK_END, {VK_SHIFT}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 9},
-      {VK_HOME, {}, {0}, 0},
-      {VK_DOWN, {VK_CONTROL}, {0}, 1},  // Ctrl moves the caret alone
-      {VK_SPACE, {VK_CONTROL}, {0, 1}, 1},
-  };
-  MakeList(LBS_EXTENDEDSEL, 10);
-  Click(1);
-  int step = 0;
-  for (const Step& s : steps) {
-    Press(s.key, s.held);
-    EXPECT_EQ(Selected(), s.selected) << "step " << step;
-    EXPECT_EQ(Send(LB_GETCARETINDEX), s.caret) << "step " << step;
-    ++step;
-  }
+TEST_F(ListBoxSteps, ArrowsMoveTheCaretAndShiftExtendsFromTheAnchor) {
+  MakeList(LBS_EXTENDEDSEL | LBS_NOTIFY, 10);
+  Run({
+      {0, 1, {}, {1}, 1, 1, 1},
+      {VK_DOWN, 0, {VK_SHIFT}, {1, 2}, 1, 2, 1},
+      {VK_DOWN, 0, {VK_SHIFT}, {1, 2, 3}, 1, 3, 1},
+      {VK_UP, 0, {VK_SHIFT}, {1, 2}, 1, 2, 1},
+      {VK_UP, 0, {VK_SHIFT}, {1}, 1, 1, 1},
+      {VK_UP, 0, {VK_SHIFT}, {0, 1}, 1, 0, 1},
+      {VK_DOWN, 0, {}, {1}, 1, 1, 1},
+      {VK_END, 0, {VK_SHIFT}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 9, 1},
+      {VK_HOME, 0, {}, {0}, 0, 0, 1},
+      {VK_UP, 0, {}, {0}, 0, 0, 0},  // already at the top: nothing changed
+      {VK_DOWN, 0, {VK_CONTROL}, {0}, 0, 1, 0},  // Ctrl moves the caret alone
+      {VK_SPACE, 0, {VK_CONTROL}, {0, 1}, 1, 1, 1},
+      {VK_SPACE, 0, {}, {1}, 1, 1, 1},
+  });
 }
 
 // Page keys move by the rows that fit less one, and the caret row is scrolled into view.
