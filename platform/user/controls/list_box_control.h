@@ -2,9 +2,33 @@
 // or LBS_EXTENDEDSEL (click, Shift+click and Ctrl+click, Shift+arrows), a vertical scroll bar
 // (WS_VSCROLL) driven by its arrows, its thumb and the wheel, and LBN_SELCHANGE sent only for
 // changes the user makes.
+//
+// Replaces: the system list box in the classic look: a WS_EX_CLIENTEDGE (sunken) or WS_BORDER
+// (flat) frame, COLOR_WINDOW rows in the font of WM_SETFONT, each row the font's tmHeight tall,
+// selected rows in COLOR_HIGHLIGHT/COLOR_HIGHLIGHTTEXT, the dotted focus rectangle on the caret
+// row while focused, grey text while disabled; the parent is asked for WM_CTLCOLORLISTBOX on
+// every paint. Without LBS_NOINTEGRALHEIGHT the window is cut to whole rows. With WS_VSCROLL the
+// bar is drawn inside the frame on the right (the platform has no non-client area), shown while
+// rows are hidden, or always with LBS_DISABLENOSCROLL (disabled while every row fits); the list
+// box answers WM_VSCROLL's SB_ codes, and WM_MOUSEWHEEL scrolls three rows a notch. A held arrow
+// or track scrolls again on a timer (WM_TIMER id 1) while the pointer stays on it. A page, for
+// the bar and for PageUp/PageDown, is the rows that fit less one. A click gives the list box the
+// focus; a typed character moves to the next row that starts with it. LBS_MULTIPLESEL toggles a
+// row a click (Space toggles the caret row), and arrows move only its caret.
+// Leaves out: LBS_SORT (rows stay in the order added), owner drawing (so LBS_HASSTRINGS is
+// implied), LBS_USETABSTOPS, LBS_WANTKEYBOARDINPUT, LBS_NOSEL, LBS_NOREDRAW and WM_SETREDRAW,
+// multiple columns, horizontal scrolling, LB_SETITEMHEIGHT, LB_SETANCHORINDEX, LB_DIR,
+// LBN_SELCANCEL, and the timer for a drag past the rows (it scrolls one row a mouse move).
+// Fails: a bad index or a null pointer answers LB_ERR and changes nothing. A row's text is at
+// most kListBoxTextLimit characters and the list at most kListBoxRowLimit rows; beyond either,
+// LB_ADDSTRING and LB_INSERTSTRING answer LB_ERRSPACE and add nothing. LB_GETTEXT's buffer must
+// hold LB_GETTEXTLEN + 1 characters, as documented (the message carries no size). Case is
+// ignored in LB_FINDSTRING and LB_FINDSTRINGEXACT for ASCII and Latin-1 letters only. The parent
+// may destroy the list box inside any notification: it touches nothing after sending one.
 #pragma once
 
 #include "platform/user/controls/dialog_codes.h"
+#include "platform/user/scroll_bar.h"
 #include "platform/user/user_types.h"
 
 constexpr DWORD LBS_NOTIFY = 0x0001;
@@ -55,3 +79,14 @@ constexpr WORD LBN_SETFOCUS = 4;
 constexpr WORD LBN_KILLFOCUS = 5;
 
 inline constexpr const char16_t* WC_LISTBOXW = u"ListBox";
+
+namespace vantrel::user::controls {
+
+inline constexpr int kListBoxTextLimit = 4096;
+inline constexpr int kListBoxRowLimit = 32767;
+
+// Registers "ListBox" as a system class the first time it is called (loading the platform
+// library calls it); later calls return the same atom.
+ATOM RegisterListBoxClass();
+
+}  // namespace vantrel::user::controls
