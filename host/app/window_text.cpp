@@ -100,10 +100,10 @@ void Replay(const std::vector<gdi::DrawCall>& calls, Grid& grid) {
   }
 }
 
-// Marks a control so it reads as what it is, and the focus.
+// Marks a control so it reads as what it is, and the focus before the mark.
 void Mark(const WindowView& control, Grid& grid) {
   const RECT& r = control.rect;
-  const int left = grid.Column(r.left);
+  int left = grid.Column(r.left);
   const int right = std::max(grid.Column(r.right - 1), left);
   const int middle = grid.Row((r.top + r.bottom) / 2);
   const DWORD type = control.style & BS_TYPEMASK;
@@ -113,12 +113,15 @@ void Mark(const WindowView& control, Grid& grid) {
     grid.Put(middle, left, u"[");
     grid.Put(middle, right, u"]");
   } else if (IsEdit(control) || IsComboBox(control)) {
+    // The text starts at the box's left edge: the bracket goes before it.
+    left = std::max(left - 1, 0);
     for (int column = left + 1; column < right; ++column)
       if (IsEdit(control) && grid.Blank(middle, column)) grid.Put(middle, column, u"_");
     grid.Put(middle, left, u"[");
     if (IsComboBox(control) && right - 1 > left) grid.Put(middle, right - 1, u"v");
     grid.Put(middle, right, u"]");
   } else if (IsListBox(control)) {
+    left = std::max(left - 1, 0);
     for (int row = grid.Row(r.top); row <= grid.Row(r.bottom - 1); ++row) {
       grid.Put(row, left, u"|");
       grid.Put(row, right, u"|");
