@@ -52,7 +52,7 @@ const char* UsageText() {
          "Left, Right, Home, End, Enter, Tab, Escape, Delete, Backspace, Space or one character,\n"
          "each but the character also as Shift+NAME; click control ID clicks the control's centre;\n"
          "click X Y is a point of the snapshot's picture, where the windows sit right of the\n"
-         "panels. --json adds the windows to every panel line as \"windows\".\n"
+         "panels. --json adds them to each panel line as \"windows\" while one is shown.\n"
          "\n"
          "Keys, from a terminal only: up/down or k/j move, Enter opens, a and n choose the row's\n"
          "actions, d removes, m shows the context menu (then its number toggles an entry), v asks\n"

@@ -18,7 +18,7 @@ bool JsonFrontEnd::Present(const SidebarView& view, std::string& error) {
   }
   lastLines_.resize(view.panels.size());
   for (std::size_t i = 0; i < view.panels.size(); ++i) {
-    std::string line = PanelJson(view.panels[i], &windows);
+    std::string line = PanelJson(view.panels[i], windows.empty() ? nullptr : &windows);
     if (line == lastLines_[i]) continue;
     if (!out_.Write(line + "\n", error)) return false;
     lastLines_[i] = std::move(line);

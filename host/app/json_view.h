@@ -2,8 +2,8 @@
 //   {"instance": ..., "title": ..., "state": n, "rows": [{"titleLine", "valueLine", "longName",
 //    "origin", "drawn": [{"text", "color": "#rrggbb", "left", "right", "align"}]}]}
 // "drawn" lists the texts the row's DrawItem drew, empty when the host drew the row.
-// Each panel line ends with "windows": the top-level windows the sidebar shows (a dialog) and
-// their child windows, flat, each a top-level window followed by its descendants:
+// While the sidebar shows a window (a dialog), each panel line ends with "windows": the
+// top-level windows it shows and their child windows, flat, each a top-level window followed by its descendants:
 //   {"class", "id", "parent": index in the array or null, "text", "visible", "enabled",
 //    "focused", "checked": bool for a check box else null, "rect": {"left", "top", "right",
 //    "bottom"}}

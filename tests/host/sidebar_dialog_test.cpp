@@ -62,7 +62,6 @@ TEST_F(SidebarDialogTest, KeysTextAndClicksReachTheDialogAndTheWindowsElementFol
       {"key Shift+Tab", Control("Edit", IDC_TEST_SYMBOL, "MSFT", true, "null")},
       {"click control 1003", Control("Button", IDC_TEST_REMEMBER, "Remember", true, "false")},
       {"click 268 45", Control("Button", IDC_TEST_REMEMBER, "Remember", true, "true")},
-      {"click control 1", "\"windows\": []}"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.event);
@@ -72,6 +71,10 @@ TEST_F(SidebarDialogTest, KeysTextAndClicksReachTheDialogAndTheWindowsElementFol
     EXPECT_TRUE(line.starts_with("{\"instance\": \"Test plug-in\", \"title\": \"Test panel\", \"state\": 1, \"rows\": ["))
         << line;
   }
+  // Once the dialog has closed, the panel line is as it is without windows.
+  const std::string closed = PanelLineAfter(run.out, "click control 1");
+  ASSERT_FALSE(closed.empty()) << run.out;
+  EXPECT_EQ(closed.find("\"windows\""), std::string::npos) << closed;
   EXPECT_NE(PanelLineAfter(run.out, "type MSFT").find("\"windows\": [{\"class\": \"#32770\", \"id\": 0, \"parent\": null, "
                                                       "\"text\": \"Test dialog\""),
             std::string::npos);
@@ -127,7 +130,7 @@ RECT RectOf(const std::string& line, const std::string& text) {
                            "\"[^{]*\"rect\": \\{\"left\": (-?\\d+), \"top\": (-?\\d+), \"right\": (-?\\d+), \"bottom\": (-?\\d+)\\}");
   std::smatch match;
   if (!std::regex_search(line, match, pattern)) return {};
-  return {std::stol(match[1]), std::stol(match[2]), std::stol(match[3]), std::stol(match[4])};
+  return {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
 }
 
 TEST_F(SidebarDialogTest, TheSnapshotHoldsTheDialogsPixelsRightOfThePanels) {
