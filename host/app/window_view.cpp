@@ -177,10 +177,12 @@ std::vector<WindowView> WindowWatch::Read(bool& repainting) {
       watched = std::move(*found);
       watched_.erase(found);
     }
-    // Seen late, resized onto a new surface, or logged too long: a whole new picture.
+    // Seen late or resized onto a new surface: a whole new picture. A log grown too long is
+    // shown once more as it is while the window repaints into it afresh.
     const bool stale = !watched.log || watched.surface != user::WindowSurface(top);
     if (stale && !Attach(watched)) continue;
-    if (stale || watched.log->Calls().size() > kMaxDrawnCalls) {
+    std::vector<gdi::DrawCall> drawn = watched.log->Calls();
+    if (stale || drawn.size() > kMaxDrawnCalls) {
       watched.log->Clear();
       InvalidateWhole(top);
       repainting = true;
@@ -197,7 +199,7 @@ std::vector<WindowView> WindowWatch::Read(bool& repainting) {
     ClientToScreen(top, &client);
     view.clientOrigin = {client.x - rect.left, client.y - rect.top};
     view.pixels = watched.surface;
-    view.drawn = watched.log->Calls();
+    view.drawn = std::move(drawn);
     kept.push_back(std::move(watched));
   }
   // Windows gone or hidden keep no log.

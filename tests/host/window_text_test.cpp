@@ -9,34 +9,13 @@ namespace vantrel::sidebar {
 namespace {
 
 gdi::DrawCall Text(gdi::DrawOp op, std::u16string text, POINT origin, RECT box, COLORREF color = 0) {
-  gdi::DrawCall call;
-  call.op = op;
-  call.text = text;
-  call.shown = text;
-  call.origin = origin;
-  call.rect = box;
-  call.textBox = box;
-  call.textColor = color;
-  return call;
+  return {.op = op, .rect = box, .text = text, .shown = text, .textBox = box, .origin = origin, .textColor = color};
 }
 
-gdi::DrawCall Fill(POINT origin, RECT rect) {
-  gdi::DrawCall call;
-  call.op = gdi::DrawOp::FillRect;
-  call.origin = origin;
-  call.rect = rect;
-  return call;
-}
+gdi::DrawCall Fill(POINT origin, RECT rect) { return {.op = gdi::DrawOp::FillRect, .rect = rect, .origin = origin}; }
 
 WindowView Control(const char16_t* className, int id, DWORD style, RECT rect) {
-  WindowView control;
-  control.parent = 0;
-  control.className = className;
-  control.id = id;
-  control.style = style;
-  control.visible = true;
-  control.rect = rect;
-  return control;
+  return {.parent = 0, .className = className, .id = id, .style = style, .visible = true, .rect = rect};
 }
 
 // A 300 x 100 window: cells of 6 x 12 pixels at 80 columns.
