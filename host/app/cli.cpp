@@ -45,6 +45,14 @@ const char* UsageText() {
          "                         key NAME, type TEXT, open, action N, details, remove, menu,\n"
          "                         menu entry N, state N, options, click X Y, click control ID,\n"
          "                         wait MS, quit; with --json each event also prints a line\n"
+         "  --dialog MODULE ID     open dialog ID of the shared library MODULE's resources\n"
+         "                         (OK and Cancel close it), then run as usual\n"
+         "\n"
+         "While a window (a dialog) is shown, keys, type and click go to it: key NAME is Up, Down,\n"
+         "Left, Right, Home, End, Enter, Tab, Escape, Delete, Backspace, Space or one character,\n"
+         "each but the character also as Shift+NAME; click control ID clicks the control's centre;\n"
+         "click X Y is a point of the snapshot's picture, where the windows sit right of the\n"
+         "panels. --json adds them to each panel line as \"windows\" while one is shown.\n"
          "\n"
          "Keys, from a terminal only: up/down or k/j move, Enter opens, a and n choose the row's\n"
          "actions, d removes, m shows the context menu (then its number toggles an entry), v asks\n"
@@ -105,6 +113,16 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
         error = "--input needs a file name, or - for standard input";
         return false;
       }
+    } else if (flag == "--dialog") {
+      if (!value(options.dialogModule) || !value(text)) return false;
+      int id = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+      if (options.dialogModule.empty() || ec != std::errc() || end != text.data() + text.size() || id < 1 ||
+          id > 0xFFFF) {
+        error = "--dialog needs a module and a dialog id from 1 to 65535, not \"" + text + "\"";
+        return false;
+      }
+      options.dialogId = id;
     } else if (flag == "--snapshot") {
       if (!value(options.snapshot)) return false;
     } else if (flag == "--width") {

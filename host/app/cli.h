@@ -22,6 +22,8 @@ struct Options {
   int width = 200;             // --width, pixels of a snapshot row and of the drawn texts' rows
   std::optional<double> duration;  // --duration seconds
   std::string input;           // --input FILE, "-" for standard input: events to play
+  std::string dialogModule;    // --dialog MODULE ID: a dialog of the module's resources to open
+  int dialogId = 0;
 };
 
 // Fills options from argv; false with error set to one line for a malformed command line.

@@ -14,6 +14,7 @@
 #include "host/app/outcome.h"
 #include "host/app/panel_commands.h"
 #include "host/app/panel_view.h"
+#include "host/app/window_view.h"
 
 namespace vantrel::sidebar {
 
@@ -23,6 +24,7 @@ struct SidebarView {
   long selected;                            // row index over all panels, in order
   const std::vector<MenuEntryView>* menu;   // the context menu while it is open
   const Outcome& status;                    // the last event's outcome, with what was shown since
+  const std::vector<WindowView>* windows = nullptr;  // the top-level windows shown, with their children
 };
 
 // Plays events into the sidebar, on its thread.

@@ -2,6 +2,8 @@
 
 #include "host/app/panel_layout.h"
 #include "platform/base/utf8.h"
+#include "platform/base/wstring.h"
+#include "platform/user/user.h"
 
 namespace vantrel::sidebar {
 
@@ -18,6 +20,7 @@ Outcome QuitOutcome() {
 }  // namespace
 
 Outcome InputDispatch::Play(const InputEvent& event) {
+  if (std::optional<Outcome> outcome = ToWindows(event)) return std::move(*outcome);
   if (const auto* key = std::get_if<KeyPress>(&event)) return Key(*key);
   if (const auto* typed = std::get_if<TypedText>(&event)) return Type(*typed);
   if (const auto* command = std::get_if<RunCommand>(&event)) return Command(*command);
@@ -29,6 +32,52 @@ Outcome InputDispatch::Play(const InputEvent& event) {
   if (std::holds_alternative<ClickControl>(event)) return Refused("click", "no dialog open");
   if (std::holds_alternative<Wait>(event)) return Refused("wait", "only an input script waits");
   return QuitOutcome();
+}
+
+std::optional<Outcome> InputDispatch::ToWindows(const InputEvent& event) {
+  const std::vector<WindowView>& windows = windows_.ShownWindows();
+  const std::vector<std::size_t> tops = TopLevelIndexes(windows);
+  if (tops.empty()) return std::nullopt;
+  const WindowView& front = windows[tops.front()];
+  if (const auto* key = std::get_if<KeyPress>(&event)) return Fed(front, FeedKeyPress(front.handle, *key), "sent");
+  if (const auto* typed = std::get_if<TypedText>(&event))
+    return Fed(front, FeedText(front.handle, typed->text), "typed");
+  if (const auto* click = std::get_if<ClickControl>(&event)) {
+    std::size_t control = 0;
+    if (!ControlWithId(windows, click->id, control))
+      return Refused("window", "no control " + std::to_string(click->id) + " in the windows shown");
+    const WindowView& view = windows[control];
+    const WindowView& top = windows[TopLevelOf(windows, control)];
+    const POINT centre{(view.rect.left + view.rect.right) / 2 - top.clientOrigin.x,
+                       (view.rect.top + view.rect.bottom) / 2 - top.clientOrigin.y};
+    std::string what = "clicked control " + std::to_string(click->id);
+    if (!view.text.empty()) what += " (" + WideToUtf8(view.text) + ")";
+    return Fed(top, FeedClick(top.handle, centre), what + " of");
+  }
+  if (const auto* click = std::get_if<ClickPoint>(&event)) {
+    std::size_t index = 0;
+    POINT client{};
+    const POINT point{static_cast<LONG>(click->x), static_cast<LONG>(click->y)};
+    if (!WindowAtPoint(windows, static_cast<int>(host_.PanelWidth()), point, index, client)) return std::nullopt;
+    const WindowView& top = windows[index];
+    return Fed(top, FeedClick(top.handle, client),
+               "clicked " + std::to_string(client.x) + ", " + std::to_string(client.y) + " of");
+  }
+  return std::nullopt;
+}
+
+Outcome InputDispatch::Fed(const WindowView& window, bool fed, std::string what) {
+  // Copied first: settling reads the windows afresh.
+  const HWND handle = window.handle;
+  const std::string title = WideToUtf8(window.text);
+  if (!fed) return Refused("window", "the window \"" + title + "\" is gone");
+  windows_.SettleWindows();
+  Outcome outcome;
+  outcome.command = "window";
+  const char* joint = what.ends_with(" of") ? " \"" : " to \"";
+  outcome.result = what + joint + title + "\"";
+  if (IsWindow(handle) == FALSE) outcome.result += ", which closed";
+  return outcome;
 }
 
 Outcome InputDispatch::Command(const RunCommand& command) {
@@ -72,6 +121,12 @@ Outcome InputDispatch::Key(const KeyPress& key) {
       return commands_.Close();
     case KeyName::Tab:
       return Refused("key", "Tab has nothing to move between");
+    case KeyName::Left:
+    case KeyName::Right:
+    case KeyName::Home:
+    case KeyName::End:
+    case KeyName::Backspace:
+      return Refused("key", "no command for " + Describe(key).substr(4));
     case KeyName::Character:
       break;
   }

@@ -7,7 +7,7 @@ namespace vantrel::sidebar {
 
 namespace {
 
-std::string KeyText(const KeyPress& key) {
+std::string BareKeyText(const KeyPress& key) {
   switch (key.name) {
     case KeyName::Up:
       return "Up";
@@ -21,6 +21,16 @@ std::string KeyText(const KeyPress& key) {
       return "Escape";
     case KeyName::Delete:
       return "Delete";
+    case KeyName::Left:
+      return "Left";
+    case KeyName::Right:
+      return "Right";
+    case KeyName::Home:
+      return "Home";
+    case KeyName::End:
+      return "End";
+    case KeyName::Backspace:
+      return "Backspace";
     case KeyName::Character:
       break;
   }
@@ -28,6 +38,8 @@ std::string KeyText(const KeyPress& key) {
   char utf8[4];
   return std::string(utf8, utf::EncodeUtf8(key.character, utf8));
 }
+
+std::string KeyText(const KeyPress& key) { return (key.shift ? "Shift+" : "") + BareKeyText(key); }
 
 std::string CommandText(const RunCommand& command) {
   const std::string argument = std::to_string(command.argument);

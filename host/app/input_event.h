@@ -7,11 +7,13 @@
 
 namespace vantrel::sidebar {
 
-enum class KeyName { Up, Down, Enter, Tab, Escape, Delete, Character };
+// Left, Right, Home, End and Backspace only mean something to a window's controls.
+enum class KeyName { Up, Down, Enter, Tab, Escape, Delete, Left, Right, Home, End, Backspace, Character };
 
 struct KeyPress {
   KeyName name = KeyName::Character;
   char32_t character = 0;  // for KeyName::Character
+  bool shift = false;      // held down with Shift ("key Shift+Tab")
   bool operator==(const KeyPress&) const = default;
 };
 
@@ -29,7 +31,8 @@ struct RunCommand {
   bool operator==(const RunCommand&) const = default;
 };
 
-// A click at a point of the sidebar's window, in pixels from its top left corner.
+// A click at a point of the sidebar's picture, in pixels from its top left corner: on a panel's
+// row, or on a window shown right of the panels (window_view.h, WindowPlaces).
 struct ClickPoint {
   long x = 0;
   long y = 0;

@@ -55,25 +55,32 @@ bool Key(std::string_view name, KeyPress& key, std::string& error) {
   static constexpr std::pair<std::string_view, KeyName> kNames[] = {
       {"Up", KeyName::Up},         {"Down", KeyName::Down},     {"Enter", KeyName::Enter},
       {"Tab", KeyName::Tab},       {"Escape", KeyName::Escape}, {"Delete", KeyName::Delete},
+      {"Left", KeyName::Left},     {"Right", KeyName::Right},   {"Home", KeyName::Home},
+      {"End", KeyName::End},       {"Backspace", KeyName::Backspace},
   };
+  const std::string_view whole = name;
+  constexpr std::string_view kShift = "Shift+";
+  const bool shift = name.size() > kShift.size() && EqualsAsciiIgnoreCase(name.substr(0, kShift.size()), kShift);
+  if (shift) name.remove_prefix(kShift.size());
   for (const auto& [text, value] : kNames) {
     if (EqualsAsciiIgnoreCase(name, text)) {
-      key = {value, 0};
+      key = {value, 0, shift};
       return true;
     }
   }
   if (EqualsAsciiIgnoreCase(name, "Space")) {
-    key = {KeyName::Character, U' '};
+    key = {KeyName::Character, U' ', shift};
     return true;
   }
   std::size_t pos = 0;
   char32_t code = 0;
-  if (utf::DecodeUtf8(name, pos, code) && pos == name.size()) {
+  if (!shift && utf::DecodeUtf8(name, pos, code) && pos == name.size()) {
     key = {KeyName::Character, code};
     return true;
   }
-  error = "unknown key \"" + std::string(name) +
-          "\" (Up, Down, Enter, Tab, Escape, Delete, Space or one character)";
+  error = "unknown key \"" + std::string(whole) +
+          "\" (Up, Down, Left, Right, Home, End, Enter, Tab, Escape, Delete, Backspace, Space or one character, "
+          "each but the character also with Shift+)";
   return false;
 }
 

@@ -5,9 +5,20 @@
 namespace vantrel::sidebar {
 
 bool JsonFrontEnd::Present(const SidebarView& view, std::string& error) {
+  static const std::vector<WindowView> kNone;
+  const std::vector<WindowView>& windows = view.windows != nullptr ? *view.windows : kNone;
+  // Without a panel the windows still have a line of their own.
+  if (view.panels.empty()) {
+    lastLines_.resize(1);
+    std::string line = "{\"windows\": " + WindowsJson(windows) + "}";
+    if (line == lastLines_[0]) return true;
+    if (!out_.Write(line + "\n", error)) return false;
+    lastLines_[0] = std::move(line);
+    return true;
+  }
   lastLines_.resize(view.panels.size());
   for (std::size_t i = 0; i < view.panels.size(); ++i) {
-    std::string line = PanelJson(view.panels[i]);
+    std::string line = PanelJson(view.panels[i], windows.empty() ? nullptr : &windows);
     if (line == lastLines_[i]) continue;
     if (!out_.Write(line + "\n", error)) return false;
     lastLines_[i] = std::move(line);

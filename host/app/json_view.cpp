@@ -43,7 +43,59 @@ void Strings(std::string& out, const char* name, const std::vector<std::string>&
   out += "]";
 }
 
+void Flag(std::string& out, const char* name, bool value) {
+  out += std::string(", \"") + name + "\": " + (value ? "true" : "false");
+}
+
+std::string WindowJson(const WindowView& window) {
+  std::string out = "{";
+  Field(out, "class", window.className);
+  out += ", \"id\": " + std::to_string(window.id) + ", \"parent\": ";
+  out += window.parent < 0 ? "null" : std::to_string(window.parent);
+  out += ", ";
+  Field(out, "text", window.text);
+  Flag(out, "visible", window.visible);
+  Flag(out, "enabled", window.enabled);
+  Flag(out, "focused", window.focused);
+  out += ", \"checked\": ";
+  out += window.checked ? (*window.checked ? "true" : "false") : "null";
+  const RECT& r = window.rect;
+  out += ", \"rect\": {\"left\": " + std::to_string(r.left) + ", \"top\": " + std::to_string(r.top) +
+         ", \"right\": " + std::to_string(r.right) + ", \"bottom\": " + std::to_string(r.bottom) + "}";
+  if (IsListBox(window)) {
+    out += ", \"rows\": [";
+    for (std::size_t i = 0; i < window.rows.size(); ++i) {
+      if (i > 0) out += ", ";
+      Quote(out, std::u16string_view(window.rows[i]));
+    }
+    out += "], \"selection\": [";
+    for (std::size_t i = 0; i < window.selection.size(); ++i)
+      out += (i > 0 ? ", " : "") + std::to_string(window.selection[i]);
+    out += "]";
+  }
+  if (IsComboBox(window)) {
+    out += ", \"items\": [";
+    for (std::size_t i = 0; i < window.items.size(); ++i) {
+      if (i > 0) out += ", ";
+      out += "{";
+      Field(out, "text", window.items[i].text);
+      out += ", \"image\": " + std::to_string(window.items[i].image) + "}";
+    }
+    out += "]";
+    Flag(out, "images", window.hasImages);
+    out += ", \"current\": " + std::to_string(window.current);
+  }
+  out += "}";
+  return out;
+}
+
 }  // namespace
+
+std::string WindowsJson(const std::vector<WindowView>& windows) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < windows.size(); ++i) out += (i > 0 ? ", " : "") + WindowJson(windows[i]);
+  return out + "]";
+}
 
 std::string OutcomeJson(const Outcome& outcome) {
   std::string out = "{\"event\": ";
@@ -61,7 +113,7 @@ std::string OutcomeJson(const Outcome& outcome) {
   return out;
 }
 
-std::string PanelJson(const PanelView& panel) {
+std::string PanelJson(const PanelView& panel, const std::vector<WindowView>* windows) {
   std::string out = "{";
   Quote(out, std::string_view("instance"));
   out += ": ";
@@ -95,8 +147,9 @@ std::string PanelJson(const PanelView& panel) {
     }
     out += "]}";
   }
-  out += "]}";
-  return out;
+  out += "]";
+  if (windows != nullptr) out += ", \"windows\": " + WindowsJson(*windows);
+  return out + "}";
 }
 
 }  // namespace vantrel::sidebar

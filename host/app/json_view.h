@@ -2,6 +2,15 @@
 //   {"instance": ..., "title": ..., "state": n, "rows": [{"titleLine", "valueLine", "longName",
 //    "origin", "drawn": [{"text", "color": "#rrggbb", "left", "right", "align"}]}]}
 // "drawn" lists the texts the row's DrawItem drew, empty when the host drew the row.
+// While the sidebar shows a window (a dialog), each panel line ends with "windows": the
+// top-level windows it shows and their child windows, flat, each a top-level window followed by its descendants:
+//   {"class", "id", "parent": index in the array or null, "text", "visible", "enabled",
+//    "focused", "checked": bool for a check box else null, "rect": {"left", "top", "right",
+//    "bottom"}}
+// with "rows" (texts) and "selection" (row indexes) for a list box, and "items" ([{"text",
+// "image"}]), "images" (bool: an image list is set) and "current" (index, -1 for none) for an
+// extended combo box. A top-level window's rect is on the screen; a child's is in pixels from
+// its top-level window's top left corner. With no panel at all the line is {"windows": [...]}.
 // With --input, each event played is a line of its own:
 //   {"event": "action 2", "line": n, "command": ..., "ok": bool, "hresult": "0x80004001 (E_NOTIMPL)"
 //    or null, "result": ..., "urls": [...], "messageBoxes": [...]}
@@ -15,10 +24,13 @@
 
 #include "host/app/outcome.h"
 #include "host/app/panel_view.h"
+#include "host/app/window_view.h"
 
 namespace vantrel::sidebar {
 
-std::string PanelJson(const PanelView& panel);
+// windows null: the line without "windows".
+std::string PanelJson(const PanelView& panel, const std::vector<WindowView>* windows = nullptr);
+std::string WindowsJson(const std::vector<WindowView>& windows);
 std::string OutcomeJson(const Outcome& outcome);
 
 }  // namespace vantrel::sidebar

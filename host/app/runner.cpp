@@ -21,6 +21,9 @@ constexpr UINT kKeyMessage = WM_APP + 0x200;
 constexpr UINT kInputMessage = WM_APP + 0x201;  // lines of the --input script have arrived
 // How often the store is asked about other processes' changes and busy saves are retried.
 constexpr UINT kSyncIntervalMs = 1000;
+// The most messages one settling of the windows takes, so that a window that keeps posting to
+// itself cannot hold the sidebar.
+constexpr int kMaxSettleMessages = 512;
 
 std::vector<std::unique_ptr<FrontEnd>> FrontEndsFor(const Options& options) {
   std::vector<std::unique_ptr<FrontEnd>> frontEnds;
@@ -83,7 +86,17 @@ int Runner::Run(const std::vector<InstanceRecord>& records, const std::optional<
     target->Stored(revision);
   }
   for (auto& instance : instances_) ReportRefusal(*instance, store_);
-  if (instances_.empty()) {
+  if (!options_.dialogModule.empty()) {
+    std::string error;
+    dialog_ = ModuleDialog::Open(options_.dialogModule, options_.dialogId, error);
+    if (!dialog_) {
+      std::cerr << "sidebar: " << error << "\n";
+      return 1;
+    }
+    // Before its first paint, so the drawing log holds all of it.
+    windowWatch_.Watch(dialog_->Window());
+  }
+  if (instances_.empty() && !dialog_) {
     std::cerr << "sidebar: nothing to show; add a display plug-in with --add\n";
     return 1;
   }
@@ -114,6 +127,8 @@ int Runner::Run(const std::vector<InstanceRecord>& records, const std::optional<
   for (auto& instance : instances_) instance->Stop();
   instances_.clear();
   views_.clear();
+  windows_.clear();
+  dialog_.reset();
   CoFreeUnusedLibraries();
   return exitCode_;
 }
@@ -145,8 +160,7 @@ void Runner::Loop() {
       } else if (forHost && msg.message == WM_TIMER && syncTimer != 0 && msg.wParam == syncTimer) {
         Sync();
       } else {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        DispatchToWindow(msg);
       }
     }
     for (auto& frontEnd : frontEnds_) frontEnd->PumpInput(*this);
@@ -167,6 +181,33 @@ void Runner::Loop() {
   }
   if (syncTimer != 0) KillTimer(nullptr, syncTimer);
   looping_ = false;
+}
+
+void Runner::DispatchToWindow(MSG& msg) {
+  if (DialogMessage(msg)) return;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
+const std::vector<WindowView>& Runner::ShownWindows() {
+  if (changed_) Redraw();
+  return windows_;
+}
+
+void Runner::SettleWindows() {
+  // The sidebar's own messages wait for the loop; they go back into the queue in order.
+  std::vector<MSG> later;
+  MSG msg{};
+  for (int i = 0; i < kMaxSettleMessages && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    if (msg.message == WM_QUIT) {
+      done_ = true;
+      break;
+    }
+    if (msg.hwnd == nullptr) later.push_back(msg);
+    else DispatchToWindow(msg);
+  }
+  for (const MSG& message : later) PostThreadMessageW(GetCurrentThreadId(), message.message, message.wParam, message.lParam);
+  changed_ = true;
 }
 
 void Runner::CheckReaders() {
@@ -190,7 +231,9 @@ void Runner::Redraw() {
     rows += static_cast<long>(views_.back().rows.size());
   }
   commands_.KeepSelectionWithin(rows);
-  const SidebarView view{views_, static_cast<int>(width_), commands_.Selected(), commands_.OpenMenu(), status_};
+  bool repainting = false;
+  windows_ = windowWatch_.Read(repainting);
+  const SidebarView view{views_, static_cast<int>(width_), commands_.Selected(), commands_.OpenMenu(), status_, &windows_};
   for (auto& frontEnd : frontEnds_) {
     std::string error;
     if (!frontEnd->Present(view, error)) {
@@ -198,6 +241,8 @@ void Runner::Redraw() {
       exitCode_ = 1;
     }
   }
+  // A window asked to repaint whole is shown again once it has.
+  if (repainting) changed_ = true;
 }
 
 const std::vector<PanelView>& Runner::ShownPanels() {

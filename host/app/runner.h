@@ -23,12 +23,15 @@
 #include "host/app/instance.h"
 #include "host/app/panel_commands.h"
 #include "host/app/panel_view.h"
+#include "host/app/module_dialog.h"
 #include "host/app/store_sync.h"
+#include "host/app/window_input.h"
+#include "host/app/window_view.h"
 #include "host/store/store.h"
 
 namespace vantrel::sidebar {
 
-class Runner final : public SiteOwner, public CommandHost, public InputSink, public ScriptHost {
+class Runner final : public SiteOwner, public CommandHost, public InputSink, public ScriptHost, public WindowHost {
  public:
   Runner(const Options& options, Store& store);
   ~Runner();
@@ -55,6 +58,10 @@ class Runner final : public SiteOwner, public CommandHost, public InputSink, pub
   // InputSink: keys and the front ends' input.
   void Play(const InputEvent& event) override { PlayScripted(event, 0); }
 
+  // WindowHost
+  const std::vector<WindowView>& ShownWindows() override;
+  void SettleWindows() override;
+
   // ScriptHost
   void PlayScripted(const InputEvent& event, long line) override;
   void ReportScripted(Outcome outcome) override { Finish(std::move(outcome)); }
@@ -62,6 +69,9 @@ class Runner final : public SiteOwner, public CommandHost, public InputSink, pub
 
  private:
   void Loop();
+  // A message taken from the queue that is for a window: to its dialog first, else translated
+  // and dispatched.
+  static void DispatchToWindow(MSG& msg);
   void Redraw();
   // The once-a-second tick: pending saves, then other processes' changes.
   void Sync();
@@ -90,7 +100,10 @@ class Runner final : public SiteOwner, public CommandHost, public InputSink, pub
   std::vector<std::unique_ptr<PluginInstance>> instances_;
   std::vector<PanelView> views_;
   PanelCommands commands_{*this};
-  InputDispatch dispatch_{commands_, *this};
+  InputDispatch dispatch_{commands_, *this, *this};
+  WindowWatch windowWatch_;
+  std::vector<WindowView> windows_;
+  std::unique_ptr<ModuleDialog> dialog_;  // --dialog
   std::unique_ptr<InputPlayer> player_;
   Outcome status_;
   bool playing_ = false;

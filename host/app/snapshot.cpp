@@ -12,8 +12,29 @@
 
 namespace vantrel::sidebar {
 
-bool WriteSnapshot(const std::vector<PanelView>& panels, int width, const std::string& path, std::string& error) {
-  const int height = std::max(PanelsHeight(panels), 1);
+namespace {
+
+// Copies source into target with its top left corner at `at`, clipped to target.
+void Compose(gdi::Surface& target, const gdi::Surface& source, POINT at) {
+  for (int y = 0; y < source.height && at.y + y < target.height; ++y)
+    for (int x = 0; x < source.width && at.x + x < target.width; ++x)
+      target.at(at.x + x, at.y + y) = source.pixels[static_cast<std::size_t>(y * source.width + x)];
+}
+
+}  // namespace
+
+bool WriteSnapshot(const std::vector<PanelView>& panels, int panelWidth, const std::vector<WindowView>& windows,
+                   const std::string& path, std::string& error) {
+  int width = panelWidth;
+  int height = std::max(PanelsHeight(panels), 1);
+  const std::vector<std::size_t> tops = TopLevelIndexes(windows);
+  const std::vector<POINT> places = WindowPlaces(windows, panelWidth);
+  for (std::size_t i = 0; i < tops.size(); ++i) {
+    if (const auto& pixels = windows[tops[i]].pixels) {
+      width = std::max(width, static_cast<int>(places[i].x) + pixels->width);
+      height = std::max(height, static_cast<int>(places[i].y) + pixels->height);
+    }
+  }
 
   UniqueDc dc(CreateCompatibleDC(nullptr));
   UniqueGdi<HBITMAP> bitmap(dc ? CreateCompatibleBitmap(dc.get(), width, height) : nullptr);
@@ -31,9 +52,9 @@ bool WriteSnapshot(const std::vector<PanelView>& panels, int width, const std::s
     const auto surface = gdi::GetBitmapSurface(bitmap.get());
     int y = 0;
     for (const PanelView& panel : panels) {
-      RECT bar{0, y, width, y + kTitleHeight};
+      RECT bar{0, y, panelWidth, y + kTitleHeight};
       FillRect(dc.get(), &bar, titleBrush.get());
-      RECT text{4, y, width - 4, y + kTitleHeight};
+      RECT text{4, y, panelWidth - 4, y + kTitleHeight};
       DrawTextW(dc.get(), panel.title.c_str(), static_cast<int>(panel.title.size()), &text,
                 DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
       y += kTitleHeight;
@@ -43,12 +64,14 @@ bool WriteSnapshot(const std::vector<PanelView>& panels, int width, const std::s
           // Rows were drawn at this width into their own bitmaps; they are copied in as they are.
           const gdi::Surface& source = *row.drawn.pixels;
           for (int r = 0; r < std::min(source.height, kRowHeight); ++r)
-            for (int x = 0; x < std::min(source.width, width); ++x)
+            for (int x = 0; x < std::min(source.width, panelWidth); ++x)
               surface->at(x, y + r) = source.pixels[static_cast<std::size_t>(r * source.width + x)];
         }
         y += kRowHeight;
       }
     }
+    for (std::size_t i = 0; i < tops.size(); ++i)
+      if (const auto& pixels = windows[tops[i]].pixels) Compose(*surface, *pixels, places[i]);
   }
   const auto surface = gdi::GetBitmapSurface(bitmap.get());
   const std::string partial = path + ".partial";

@@ -5,7 +5,8 @@
 namespace vantrel::sidebar {
 
 bool SnapshotFrontEnd::Present(const SidebarView& view, std::string& error) {
-  return WriteSnapshot(view.panels, view.width, path_, error);
+  static const std::vector<WindowView> kNone;
+  return WriteSnapshot(view.panels, view.width, view.windows != nullptr ? *view.windows : kNone, path_, error);
 }
 
 }  // namespace vantrel::sidebar

@@ -48,6 +48,7 @@ bool TerminalFrontEnd::Present(const SidebarView& view, std::string& error) {
   frame.pixelWidth = view.width;
   frame.selected = view.selected;
   frame.footer = FooterText(view);
+  frame.windows = view.windows;
   std::string text = RenderTerminal(view.panels, frame);
   if (text != lastFrame_) {
     if (!out_.Write(frame.ansi ? text : text + "\n", error)) return false;

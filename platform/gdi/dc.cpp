@@ -57,6 +57,7 @@ DrawCall Dc::NewCall(DrawOp op) const {
   call.textColor = state.textColor;
   call.bkColor = state.bkColor;
   call.bkMode = state.bkMode;
+  call.origin = Offset();
   return call;
 }
 

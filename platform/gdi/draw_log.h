@@ -3,7 +3,7 @@
 // A DC logs only when a log is attached to it: EnableDrawLog gives one DC its own, AttachDrawLog
 // lets several DCs share one, and SetSurfaceDrawLog makes every DC later created over a surface
 // (a window's DCs from GetDC and BeginPaint) log into the same. Coordinates are logical, as the
-// caller passed them. Logs are safe to read while another thread draws.
+// caller passed them, with the DC's origin on its surface beside them. Logs are safe to read while another thread draws.
 #pragma once
 
 #include <memory>
@@ -27,6 +27,7 @@ struct DrawCall {
   std::u16string text;   // TextOut, DrawText: as passed (ANSI calls converted)
   std::u16string shown;  // DrawText: the lines as laid out, joined by '\n', prefixes and ellipses applied
   RECT textBox{};        // TextOut, DrawText: the box of the text drawn (for DT_CALCRECT, the result)
+  POINT origin{};        // where logical (0, 0) lay on the surface (a child window's DC is offset)
   UINT flags = 0;        // DrawText format, ExtTextOut options, raster operation
   COLORREF textColor = 0;
   COLORREF bkColor = 0;

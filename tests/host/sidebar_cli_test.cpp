@@ -148,6 +148,10 @@ TEST_F(SidebarCliTest, ErrorsAreOneLineAndLeaveTheStoreAsItWas) {
       {{"--remove", "nobody"}, "no instance named nobody"},
       {{"--state", "4"}, "--state must be 1, 2 or 3"},
       {{"--width"}, "--width needs a value"},
+      {{"--dialog", TEST_DIALOG}, "--dialog needs a value"},
+      {{"--dialog", TEST_DIALOG, "0"}, "--dialog needs a module and a dialog id from 1 to 65535, not \"0\""},
+      {{"--dialog", "/nonexistent/dialogs.so", "100"}, "cannot load the dialog's module /nonexistent/dialogs.so"},
+      {{"--dialog", TEST_DIALOG, "999"}, "cannot open dialog 999 of"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front() + " " + (c.args.size() > 1 ? c.args[1] : ""));
