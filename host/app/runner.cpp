@@ -231,8 +231,7 @@ void Runner::Redraw() {
     rows += static_cast<long>(views_.back().rows.size());
   }
   commands_.KeepSelectionWithin(rows);
-  bool repainting = false;
-  windows_ = windowWatch_.Read(repainting);
+  windows_ = windowWatch_.Read();
   const SidebarView view{views_, static_cast<int>(width_), commands_.Selected(), commands_.OpenMenu(), status_, &windows_};
   for (auto& frontEnd : frontEnds_) {
     std::string error;
@@ -241,8 +240,6 @@ void Runner::Redraw() {
       exitCode_ = 1;
     }
   }
-  // A window asked to repaint whole is shown again once it has.
-  if (repainting) changed_ = true;
 }
 
 const std::vector<PanelView>& Runner::ShownPanels() {

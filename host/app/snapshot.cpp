@@ -70,7 +70,8 @@ bool WriteSnapshot(const std::vector<PanelView>& panels, int panelWidth, const s
         y += kRowHeight;
       }
     }
-    for (std::size_t i = 0; i < tops.size(); ++i)
+    // Bottom of the z-order first, so the windows on top cover the ones beneath as on a screen.
+    for (std::size_t i = tops.size(); i-- > 0;)
       if (const auto& pixels = windows[tops[i]].pixels) Compose(*surface, *pixels, places[i]);
   }
   const auto surface = gdi::GetBitmapSurface(bitmap.get());

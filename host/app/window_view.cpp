@@ -107,11 +107,14 @@ struct Reader {
   }
 };
 
-void InvalidateWhole(HWND window, int depth = 0) {
+// Paints the window and then its children at once, as the screen would show them, so the log
+// holds the whole picture before it is read.
+void RepaintWhole(HWND window, int depth = 0) {
   if (depth > kMaxDepth) return;
   InvalidateRect(window, nullptr, TRUE);
+  UpdateWindow(window);
   for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-    InvalidateWhole(child, depth + 1);
+    RepaintWhole(child, depth + 1);
 }
 
 bool IsClass(const WindowView& window, const char16_t* name) { return EqualsIgnoreCase(window.className, name); }
@@ -135,12 +138,17 @@ std::vector<std::size_t> TopLevelIndexes(const std::vector<WindowView>& windows)
 }
 
 std::vector<POINT> WindowPlaces(const std::vector<WindowView>& windows, int panelWidth) {
-  std::vector<POINT> places;
-  LONG y = 0;
-  for (const std::size_t i : TopLevelIndexes(windows)) {
-    places.push_back({panelWidth + kWindowGap, y});
-    y += windows[i].rect.bottom - windows[i].rect.top + kWindowGap;
+  const std::vector<std::size_t> tops = TopLevelIndexes(windows);
+  if (tops.empty()) return {};
+  LONG left = windows[tops.front()].rect.left;
+  LONG top = windows[tops.front()].rect.top;
+  for (const std::size_t i : tops) {
+    left = std::min(left, windows[i].rect.left);
+    top = std::min(top, windows[i].rect.top);
   }
+  std::vector<POINT> places;
+  for (const std::size_t i : tops)
+    places.push_back({panelWidth + kWindowGap + windows[i].rect.left - left, windows[i].rect.top - top});
   return places;
 }
 
@@ -164,8 +172,7 @@ void WindowWatch::Watch(HWND topLevel) {
   if (Attach(watched)) watched_.push_back(std::move(watched));
 }
 
-std::vector<WindowView> WindowWatch::Read(bool& repainting) {
-  repainting = false;
+std::vector<WindowView> WindowWatch::Read() {
   std::vector<WindowView> windows;
   std::vector<Watched> kept;
   const DWORD thread = GetCurrentThreadId();
@@ -177,16 +184,15 @@ std::vector<WindowView> WindowWatch::Read(bool& repainting) {
       watched = std::move(*found);
       watched_.erase(found);
     }
-    // Seen late or resized onto a new surface: a whole new picture. A log grown too long is
-    // shown once more as it is while the window repaints into it afresh.
+    // Seen late, resized onto a new surface or logged too long: a whole new picture, painted
+    // now on this thread, which owns the window.
     const bool stale = !watched.log || watched.surface != user::WindowSurface(top);
     if (stale && !Attach(watched)) continue;
-    std::vector<gdi::DrawCall> drawn = watched.log->Calls();
-    if (stale || drawn.size() > kMaxDrawnCalls) {
+    if (stale || watched.log->Calls().size() > kMaxDrawnCalls) {
       watched.log->Clear();
-      InvalidateWhole(top);
-      repainting = true;
+      RepaintWhole(top);
     }
+    std::vector<gdi::DrawCall> drawn = watched.log->Calls();
     const std::size_t first = windows.size();
     Reader reader{GetFocus(), {}, windows};
     RECT rect{};

@@ -60,15 +60,17 @@ bool IsCheckBox(const WindowView& window);
 std::vector<std::size_t> TopLevelIndexes(const std::vector<WindowView>& windows);
 
 // Where each top-level window sits in the sidebar's picture (the snapshot, and the points a
-// script's "click X Y" names): right of the panels, kWindowGap pixels from them and from each
-// other, stacked from the top in the order of the list. One place per TopLevelIndexes entry.
+// script's "click X Y" names): right of the panels and kWindowGap pixels from them, the windows
+// placed as they lie on the screen relative to each other (a drop-down list under its box), the
+// top left corner of the windows together at the picture's top. One place per TopLevelIndexes
+// entry.
 constexpr int kWindowGap = 8;
 std::vector<POINT> WindowPlaces(const std::vector<WindowView>& windows, int panelWidth);
 
 // Keeps a drawing log on the surface of every visible top-level window of this thread and reads
 // the windows. A log is attached when a window is first seen (Watch does it before the window's
 // first paint); a window seen late, or whose log has grown past kMaxDrawnCalls, is repainted
-// whole into a fresh log, so the log always holds a full picture.
+// whole into a fresh log at once, so the log read always holds a full picture.
 class WindowWatch {
  public:
   static constexpr std::size_t kMaxDrawnCalls = 4096;
@@ -79,9 +81,8 @@ class WindowWatch {
   WindowWatch& operator=(const WindowWatch&) = delete;
 
   void Watch(HWND topLevel);
-  // The windows now. repainting is set when a window was asked to repaint whole: its picture is
-  // complete once the message queue has been pumped.
-  std::vector<WindowView> Read(bool& repainting);
+  // The windows now; call on the thread of the windows.
+  std::vector<WindowView> Read();
 
  private:
   struct Watched {

@@ -18,9 +18,8 @@ using testing::EventLines;
 
 class SidebarDialogTest : public testing::ScriptedSidebarTest {
  protected:
-  testing::RunResult Run(const std::string& script, std::vector<std::string> args) {
-    args.insert(args.end(), {"--duration", "30", "--dialog", TEST_DIALOG, std::to_string(IDD_TEST_DIALOG_PLAIN),
-                             "--input", Script(script)});
+  testing::RunResult Run(const std::string& script, std::vector<std::string> args, int dialog = IDD_TEST_DIALOG_PLAIN) {
+    args.insert(args.end(), {"--duration", "30", "--dialog", TEST_DIALOG, std::to_string(dialog), "--input", Script(script)});
     return Sidebar(args);
   }
 };
@@ -89,6 +88,41 @@ TEST_F(SidebarDialogTest, KeysTextAndClicksReachTheDialogAndTheWindowsElementFol
       << events[6];
   // With the dialog gone, keys are the sidebar's again.
   EXPECT_NE(events[7].find("\"command\": \"select\""), std::string::npos) << events[7];
+}
+
+TEST_F(SidebarDialogTest, TheListBoxAndTheComboBoxAreDrivenByKeysAndTheDropDown) {
+  const testing::RunResult run = Run(
+      "key Tab\nkey Tab\nkey Home\nkey Shift+Down\nkey Tab\nkey Down\nclick control 1005\nkey Up\nkey Enter\nquit\n",
+      {"--json"}, IDD_TEST_DIALOG);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ErrorLines(run.err), std::vector<std::string>{});
+  auto topLevels = [](const std::string& line) {
+    std::size_t count = 0;
+    for (std::size_t at = line.find("\"parent\": null"); at != std::string::npos; at = line.find("\"parent\": null", at + 1))
+      ++count;
+    return count;
+  };
+  const struct {
+    const char* event;
+    std::string shows;
+    std::size_t windows;
+  } steps[] = {
+      // The dialog's module selected BETA and the combo box's second item.
+      {"key Tab", "\"rows\": [\"ALPHA\", \"BETA\", \"GAMMA\"], \"selection\": [1]}", 1},
+      {"key Home", "\"selection\": [0]}", 1},
+      {"key Shift+Down", "\"selection\": [0, 1]}", 1},
+      {"key Down", "\"items\": [{\"text\": \"Last price\", \"image\": 0}, {\"text\": \"Change\", \"image\": 1}, "
+                   "{\"text\": \"Volume\", \"image\": 2}], \"images\": true, \"current\": 2}",
+       1},
+      {"click control 1005", "\"current\": 2}", 2},  // the drop-down list is a window of its own
+      {"key Enter", "\"current\": 1}", 1},            // Up chose the item above, Enter took it
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.event);
+    const std::string line = PanelLineAfter(run.out, step.event);
+    EXPECT_NE(line.find(step.shows), std::string::npos) << line;
+    EXPECT_EQ(topLevels(line), step.windows) << line;
+  }
 }
 
 TEST_F(SidebarDialogTest, AClickOnAControlThatIsNotThereIsRefused) {

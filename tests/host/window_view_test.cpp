@@ -62,17 +62,18 @@ TEST(WindowJson, ListBoxesAndComboBoxesCarryTheirRowsItemsAndSelection) {
             "\"bottom\": 0}}]");
 }
 
-TEST(WindowPlaces, WindowsStackRightOfThePanelsAndAClickPointNamesTheirClientArea) {
+TEST(WindowPlaces, WindowsLieAsOnTheScreenRightOfThePanelsAndAClickGoesToTheTopOne) {
+  // A drop-down list (top of the z-order) hanging over the bottom of its dialog.
   WindowView control;
-  control.parent = 0;
-  const std::vector<WindowView> windows = {TopLevel({500, 500, 600, 540}, {2, 10}), control,
-                                           TopLevel({0, 0, 50, 30}, {0, 0})};
+  control.parent = 1;
+  const std::vector<WindowView> windows = {TopLevel({150, 180, 250, 240}, {0, 0}), TopLevel({100, 100, 300, 200}, {2, 10}),
+                                           control};
   const std::vector<POINT> places = WindowPlaces(windows, 200);
   ASSERT_EQ(places.size(), 2u);
-  EXPECT_EQ(places[0].x, 208);
-  EXPECT_EQ(places[0].y, 0);
+  EXPECT_EQ(places[0].x, 258);
+  EXPECT_EQ(places[0].y, 80);
   EXPECT_EQ(places[1].x, 208);
-  EXPECT_EQ(places[1].y, 48);
+  EXPECT_EQ(places[1].y, 0);
 
   const struct {
     POINT point;
@@ -80,11 +81,12 @@ TEST(WindowPlaces, WindowsStackRightOfThePanelsAndAClickPointNamesTheirClientAre
     std::size_t window;
     POINT client;
   } cases[] = {
-      {{208, 0}, true, 0, {-2, -10}},   // the first window's corner, outside its client area
-      {{307, 39}, true, 0, {97, 29}},   // its last pixel
-      {{308, 10}, false, 0, {}},        // just right of it
-      {{210, 44}, false, 0, {}},        // the gap between the windows
-      {{213, 53}, true, 2, {5, 5}},     // the second
+      {{208, 0}, true, 1, {-2, -10}},   // the dialog's corner, outside its client area
+      {{407, 99}, true, 1, {197, 89}},  // its last pixel
+      {{408, 10}, false, 0, {}},        // just right of it
+      {{260, 85}, true, 0, {2, 5}},     // where the list covers the dialog
+      {{300, 130}, true, 0, {42, 50}},  // the list below the dialog
+      {{220, 120}, false, 0, {}},       // beside the list, under the dialog
       {{100, 10}, false, 0, {}},        // a panel's row
   };
   for (const auto& c : cases) {

@@ -2,6 +2,8 @@
 // check box, and a drawing log kept whole however long the window keeps painting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/app/window_view.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/user.h"
@@ -29,13 +31,10 @@ class WindowWatchTest : public ::testing::Test {
   }
   void TearDown() override { DestroyWindow(top_); }
 
-  // The windows after the queue has been pumped; the watch asked for no repaint.
+  // The windows after the queue has been pumped.
   std::vector<WindowView> ReadSettled() {
     Pump();
-    bool repainting = true;
-    std::vector<WindowView> windows = watch_.Read(repainting);
-    EXPECT_FALSE(repainting);
-    return windows;
+    return watch_.Read();
   }
 
   HWND top_ = nullptr;
@@ -79,21 +78,20 @@ TEST_F(WindowWatchTest, AWindowAndItsControlsAreReadWithTheirStateAndDrawing) {
 
 TEST_F(WindowWatchTest, AWindowSeenLateOrLoggedTooLongIsRepaintedWholeIntoAFreshLog) {
   Pump();  // painted before anyone watched
-  bool repainting = false;
-  EXPECT_TRUE(watch_.Read(repainting).front().drawn.empty());
-  EXPECT_TRUE(repainting);
-  const std::size_t whole = ReadSettled().front().drawn.size();
-  ASSERT_GT(whole, 0u);
+  const std::vector<gdi::DrawCall> late = watch_.Read().front().drawn;
+  const std::size_t whole = late.size();
+  ASSERT_GT(whole, 0u) << "repainted at once";
+  EXPECT_TRUE(std::any_of(late.begin(), late.end(), [](const gdi::DrawCall& call) { return call.text == u"Keep"; }))
+      << "the children too";
+  EXPECT_EQ(ReadSettled().front().drawn.size(), whole) << "and nothing painted twice";
 
   // Each paint logs a call at least.
   for (std::size_t i = 0; i <= WindowWatch::kMaxDrawnCalls; ++i) {
     InvalidateRect(check_, nullptr, TRUE);
     UpdateWindow(check_);
   }
-  // Shown once more as it was, then afresh: the whole picture again, no more.
-  EXPECT_GT(watch_.Read(repainting).front().drawn.size(), WindowWatch::kMaxDrawnCalls);
-  EXPECT_TRUE(repainting);
-  EXPECT_EQ(ReadSettled().front().drawn.size(), whole);
+  // Read afresh: the whole picture again, no more.
+  EXPECT_EQ(watch_.Read().front().drawn.size(), whole);
 }
 
 TEST_F(WindowWatchTest, AHiddenWindowIsNotShown) {
