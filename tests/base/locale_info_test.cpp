@@ -63,17 +63,14 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleValues,
                                          LocaleCase{"en_IN.UTF-8", u".", u",", u"3;2;0"},
                                          LocaleCase{"C", u".", u"", u"0"}, LocaleCase{"POSIX", u".", u"", u"0"}));
 
-TEST_F(LocaleInfo, AnUnsetEnvironmentIsTheCLocale) {
-  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), u".");
-  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND), u"");
-  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SGROUPING), u"0");
-}
-
-TEST_F(LocaleInfo, ALocaleThatCannotBeLoadedReadsAsTheCLocale) {
-  ::setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
-  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), u".");
-  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND), u"");
-  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SGROUPING), u"0");
+TEST_F(LocaleInfo, AnUnsetOrUnloadableLocaleReadsAsTheCLocale) {
+  for (const char* name : {static_cast<const char*>(nullptr), "xx_NOWHERE.UTF-8", "en_US.NO-SUCH-CODESET", "/nowhere"}) {
+    SCOPED_TRACE(name != nullptr ? name : "(unset)");
+    if (name != nullptr) ::setenv("LC_ALL", name, 1);
+    EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), u".");
+    EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND), u"");
+    EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SGROUPING), u"0");
+  }
 }
 
 TEST_F(LocaleInfo, FollowsPosixPrecedenceAndRereadsTheEnvironmentEachCall) {
