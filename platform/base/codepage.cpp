@@ -60,7 +60,7 @@ std::string WideToAnsi(std::u16string_view wide) {
   std::string ansi(wide.size(), '\0');
   for (std::size_t i = 0; i < wide.size(); ++i) {
     unsigned char byte;
-    ansi[i] = WideToCp1252(wide[i], byte) ? static_cast<char>(byte) : '?';
+    ansi[i] = BestFitCp1252(wide[i], byte) ? static_cast<char>(byte) : '?';
   }
   return ansi;
 }

@@ -10,7 +10,7 @@
 // no-break space keeps its gaps; WC_NO_BEST_FIT_CHARS turns that off too.
 // Leaves out: every other code page and every other best-fit mapping (any other UTF-16 unit
 // that Windows-1252 lacks becomes the default character, so a surrogate pair becomes two);
-// WideToAnsi does not best-fit. MB_PRECOMPOSED and the composite flags are accepted and ignored
+// WideToAnsi (the ANSI window-text calls) best-fits the same spaces. MB_PRECOMPOSED and the composite flags are accepted and ignored
 // for Windows-1252; CP_UTF8 takes only the error flags, as on Windows.
 // Fails: returns 0 and sets the last error to ERROR_INSUFFICIENT_BUFFER (nothing is written),
 // ERROR_INVALID_PARAMETER (null or empty input, bad sizes, an unknown code page, a default
@@ -51,7 +51,8 @@ bool WideToCp1252(char16_t c, unsigned char& byte);
 bool BestFitCp1252(char16_t c, unsigned char& byte);
 
 std::u16string AnsiToWide(std::string_view ansi);
-// Every unit Windows-1252 lacks becomes '?'.
+// As WideCharToMultiByte's default: the spaces best-fit, every other unit Windows-1252 lacks
+// becomes '?'.
 std::string WideToAnsi(std::u16string_view wide);
 
 }  // namespace vantrel

@@ -43,6 +43,8 @@ TEST(Codepage, CharactersOutside1252BecomeQuestionMarks) {
             "?"
             "?\x80?"
             "?!");
+  // The ANSI window texts keep a French volume's gaps: the narrow no-break space best-fits.
+  EXPECT_EQ(vantrel::WideToAnsi(u"1\u202F234\u2007567"), "1\xA0" "234\xA0" "567");
 }
 
 TEST(MultiByteToWideChar, LengthMinusOneCountsTheNul) {
