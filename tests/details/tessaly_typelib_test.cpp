@@ -6,17 +6,20 @@
 #include "platform/base/posix_owners.h"
 #include "platform/typelib/typelib.h"
 #include "tests/details/tessaly_probe.h"
+#include "tests/typelib/library_checks.h"
 
 namespace details_test {
 namespace {
 
-std::string Utf8(BSTR s) { return vantrel::WideToUtf8(vantrel::BstrView(s)); }
+using typelib_test::ExpectedType;
+using typelib_test::ExpectImplTypes;
+using typelib_test::ExpectLibrary;
+using typelib_test::ExpectType;
+using typelib_test::Utf8;
 
 class TessalyTypeLib : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(LoadTypeLib(vantrel::Utf8ToWide(TESSALY_LIBRARY).c_str(), lib_.put()), S_OK);
-  }
+  void SetUp() override { ASSERT_EQ(LoadTypeLib(vantrel::Utf8ToWide(TESSALY_LIBRARY).c_str(), lib_.put()), S_OK); }
 
   ComPtr<ITypeInfo> TypeOf(REFGUID guid) {
     ComPtr<ITypeInfo> info;
@@ -28,27 +31,12 @@ class TessalyTypeLib : public ::testing::Test {
 };
 
 TEST_F(TessalyTypeLib, TheLibraryDescribesItself) {
-  TLIBATTR* attr = nullptr;
-  ASSERT_EQ(lib_->GetLibAttr(&attr), S_OK);
-  EXPECT_EQ(attr->guid, LIBID_Tessaly);
-  EXPECT_EQ(attr->guid, vantrel::GuidLiteral("{D1EF9E36-ABAC-4A71-B5B4-32A534A2F3F1}"));
-  EXPECT_EQ(attr->wMajorVerNum, 1);
-  EXPECT_EQ(attr->wMinorVerNum, 0);
-  lib_->ReleaseTLibAttr(attr);
-  vantrel::UniqueBstr name, doc;
-  ASSERT_EQ(lib_->GetDocumentation(-1, name.put(), doc.put(), nullptr, nullptr), S_OK);
-  EXPECT_EQ(Utf8(name.get()), "Tessaly");
-  EXPECT_EQ(Utf8(doc.get()), "Tessaly 1.0 Type Library");
+  EXPECT_EQ(LIBID_Tessaly, vantrel::GuidLiteral("{D1EF9E36-ABAC-4A71-B5B4-32A534A2F3F1}"));
+  ExpectLibrary(lib_.Get(), {LIBID_Tessaly, 1, 0, "Tessaly", "Tessaly 1.0 Type Library"});
 }
 
 TEST_F(TessalyTypeLib, TheInterfaceTheEventsAndTheClass) {
-  struct Expected {
-    const char* name;
-    GUID guid;
-    TYPEKIND kind;
-    WORD funcs, implTypes, flags, vtableSlots;
-    const char* help;
-  } const expected[] = {
+  const ExpectedType expected[] = {
       {"ITessalyCtrl", vantrel::GuidLiteral("{B1D1F736-CED6-42A6-B85F-264014F84A66}"), TKIND_DISPATCH, 78, 1,
        TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE, 85, "ITessalyCtrl Interface"},
       {"_ITessalyCtrlEvents", vantrel::GuidLiteral("{D5879C44-CEAB-43CE-AFB3-175417AD3BB1}"), TKIND_DISPATCH, 0, 1,
@@ -60,46 +48,19 @@ TEST_F(TessalyTypeLib, TheInterfaceTheEventsAndTheClass) {
   EXPECT_EQ(expected[0].guid, IID_ITessalyCtrl);
   EXPECT_EQ(expected[1].guid, DIID__ITessalyCtrlEvents);
   EXPECT_EQ(expected[2].guid, CLSID_TessalyCtrl);
-  for (const Expected& e : expected) {
+  for (const ExpectedType& e : expected) {
     SCOPED_TRACE(e.name);
     ComPtr<ITypeInfo> info = TypeOf(e.guid);
     ASSERT_TRUE(info);
-    TYPEATTR* attr = nullptr;
-    ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
-    EXPECT_EQ(attr->typekind, e.kind);
-    EXPECT_EQ(attr->cFuncs, e.funcs);
-    EXPECT_EQ(attr->cImplTypes, e.implTypes);
-    EXPECT_EQ(attr->wTypeFlags, e.flags);
-    EXPECT_EQ(attr->cbSizeVft, e.vtableSlots * sizeof(void*));
-    info->ReleaseTypeAttr(attr);
-    vantrel::UniqueBstr name, doc;
-    ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, name.put(), doc.put(), nullptr, nullptr), S_OK);
-    EXPECT_EQ(Utf8(name.get()), e.name);
-    EXPECT_EQ(Utf8(doc.get()), e.help);
+    ExpectType(info.Get(), e);
   }
 }
 
 TEST_F(TessalyTypeLib, TheClassHasTheControlAsDefaultAndTheEventsAsDefaultSource) {
   ComPtr<ITypeInfo> coclass = TypeOf(CLSID_TessalyCtrl);
   ASSERT_TRUE(coclass);
-  const struct {
-    INT flags;
-    GUID iid;
-  } impls[] = {{IMPLTYPEFLAG_FDEFAULT, IID_ITessalyCtrl},
-               {IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE, DIID__ITessalyCtrlEvents}};
-  for (UINT i = 0; i < std::size(impls); ++i) {
-    INT flags = -1;
-    HREFTYPE ref = 0;
-    ASSERT_EQ(coclass->GetImplTypeFlags(i, &flags), S_OK);
-    EXPECT_EQ(flags, impls[i].flags) << i;
-    ASSERT_EQ(coclass->GetRefTypeOfImplType(i, &ref), S_OK);
-    ComPtr<ITypeInfo> target;
-    ASSERT_EQ(coclass->GetRefTypeInfo(ref, target.put()), S_OK);
-    TYPEATTR* attr = nullptr;
-    ASSERT_EQ(target->GetTypeAttr(&attr), S_OK);
-    EXPECT_EQ(attr->guid, impls[i].iid) << i;
-    target->ReleaseTypeAttr(attr);
-  }
+  ExpectImplTypes(coclass.Get(), {{IMPLTYPEFLAG_FDEFAULT, IID_ITessalyCtrl},
+                                  {IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE, DIID__ITessalyCtrlEvents}});
 }
 
 // Names bind to the DISPIDs of the table; each custom property has its help string.

@@ -86,9 +86,10 @@ TEST_F(IdlcTest, ControlConstructsGiveTheirHeaderLines) {
        "struct _E : IDispatch {};"},
       {InLibrary("[uuid(11111111-2222-3333-4444-000000000003)] dispinterface _E { properties: methods: };"),
        "inline constexpr IID DIID__E = vantrel::GuidLiteral(\"{11111111-2222-3333-4444-000000000003}\");"},
-      {Interface("") + InLibrary("[uuid(11111111-2222-3333-4444-000000000003)] dispinterface _E { properties: methods: };\n"
-                                 "[uuid(11111111-2222-3333-4444-000000000004)] coclass C {\n"
-                                 "  [default] interface IA;\n  [default, source] dispinterface _E;\n};"),
+      {Interface("") +
+           InLibrary("[uuid(11111111-2222-3333-4444-000000000003)] dispinterface _E { properties: methods: };\n"
+                     "[uuid(11111111-2222-3333-4444-000000000004)] coclass C {\n"
+                     "  [default] interface IA;\n  [default, source] dispinterface _E;\n};"),
        "inline constexpr CLSID CLSID_C = vantrel::GuidLiteral(\"{11111111-2222-3333-4444-000000000004}\");"},
   };
   for (const auto& c : cases) {
@@ -156,13 +157,15 @@ TEST_F(IdlcTest, ErrorsNameTheLineAndWhatWasExpected) {
        "expected 'properties:'"},
       {InLibrary("[uuid(11111111-2222-3333-4444-000000000003)]\ndispinterface _E { properties:\n};"), 5,
        "expected 'methods:'"},
-      {Interface("") + InLibrary("[uuid(11111111-2222-3333-4444-000000000003)] dispinterface _E { properties: methods: };\n"
-                                 "[uuid(11111111-2222-3333-4444-000000000004)] coclass C {\n"
-                                 "  [default, source] interface _E;\n};"),
+      {Interface("") +
+           InLibrary("[uuid(11111111-2222-3333-4444-000000000003)] dispinterface _E { properties: methods: };\n"
+                     "[uuid(11111111-2222-3333-4444-000000000004)] coclass C {\n"
+                     "  [default, source] interface _E;\n};"),
        9, "expected 'dispinterface _E'"},
-      {Interface("") + InLibrary("[uuid(11111111-2222-3333-4444-000000000003)] dispinterface _E { properties: methods: };\n"
-                                 "[uuid(11111111-2222-3333-4444-000000000004)] coclass C {\n"
-                                 "  [default, source] dispinterface _E;\n  [default, source] interface IA;\n};"),
+      {Interface("") +
+           InLibrary("[uuid(11111111-2222-3333-4444-000000000003)] dispinterface _E { properties: methods: };\n"
+                     "[uuid(11111111-2222-3333-4444-000000000004)] coclass C {\n"
+                     "  [default, source] dispinterface _E;\n  [default, source] interface IA;\n};"),
        10, "coclass 'C' already has a default source interface"},
       {InLibrary("[uuid(11111111-2222-3333-4444-000000000004)] coclass C { [sink] interface IUnknown; };"), 3,
        "unknown attribute 'sink' on a coclass member"},
