@@ -8,6 +8,7 @@
 
 #include "module_probe.h"
 #include "platform/typelib/typelib.h"
+#include "tests/typelib/library_checks.h"
 #include "tests/typelib/probe_object.h"
 
 namespace typelib_test {
@@ -24,24 +25,10 @@ ComPtr<ITypeLib> LoadProbe() {
   return lib;
 }
 
-std::string Utf8(BSTR s) { return vantrel::WideToUtf8(vantrel::BstrView(s)); }
-
 TEST(TypeLibLoad, TheLibraryDescribesItself) {
   auto lib = LoadProbe();
   ASSERT_TRUE(lib);
-  TLIBATTR* attr = nullptr;
-  ASSERT_EQ(lib->GetLibAttr(&attr), S_OK);
-  EXPECT_EQ(attr->guid, LIBID_ProbeLib);
-  EXPECT_EQ(attr->wMajorVerNum, 1);
-  EXPECT_EQ(attr->wMinorVerNum, 2);
-  EXPECT_EQ(attr->lcid, 0u);
-  EXPECT_EQ(attr->syskind, SYS_WIN32);
-  lib->ReleaseTLibAttr(attr);
-
-  vantrel::UniqueBstr name, doc;
-  ASSERT_EQ(lib->GetDocumentation(-1, name.put(), doc.put(), nullptr, nullptr), S_OK);
-  EXPECT_EQ(Utf8(name.get()), "ProbeLib");
-  EXPECT_EQ(Utf8(doc.get()), "Probe 1.2 Type Library");
+  ExpectLibrary(lib.Get(), {LIBID_ProbeLib, 1, 2, "ProbeLib", "Probe 1.2 Type Library"});
 }
 
 // The library holds what its block names and what that uses, in that order; an interface only
@@ -49,12 +36,7 @@ TEST(TypeLibLoad, TheLibraryDescribesItself) {
 TEST(TypeLibLoad, TypesInLibraryOrderWithTheirAttributes) {
   auto lib = LoadProbe();
   ASSERT_TRUE(lib);
-  struct Expected {
-    const char* name;
-    GUID guid;
-    TYPEKIND kind;
-    WORD funcs, implTypes, flags, vtableSlots;
-  } const expected[] = {
+  const ExpectedType expected[] = {
       {"IProbeHelper", IID_IProbeHelper, TKIND_INTERFACE, 1, 1, TYPEFLAG_FOLEAUTOMATION, 4},
       {"_IProbeEvents", DIID__IProbeEvents, TKIND_DISPATCH, 1, 1, TYPEFLAG_FDISPATCHABLE, 7},
       {"IProbe", IID_IProbe, TKIND_DISPATCH, 28, 1,
@@ -63,25 +45,14 @@ TEST(TypeLibLoad, TypesInLibraryOrderWithTheirAttributes) {
   };
   ASSERT_EQ(lib->GetTypeInfoCount(), std::size(expected));
   for (UINT i = 0; i < std::size(expected); ++i) {
-    const Expected& e = expected[i];
+    const ExpectedType& e = expected[i];
     SCOPED_TRACE(e.name);
     ComPtr<ITypeInfo> info;
     ASSERT_EQ(lib->GetTypeInfo(i, info.put()), S_OK);
-    TYPEATTR* attr = nullptr;
-    ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
-    EXPECT_EQ(attr->guid, e.guid);
-    EXPECT_EQ(attr->typekind, e.kind);
-    EXPECT_EQ(attr->cFuncs, e.funcs);
-    EXPECT_EQ(attr->cImplTypes, e.implTypes);
-    EXPECT_EQ(attr->wTypeFlags, e.flags);
-    EXPECT_EQ(attr->cbSizeVft, e.vtableSlots * sizeof(void*));
-    info->ReleaseTypeAttr(attr);
+    ExpectType(info.Get(), e);
     TYPEKIND kind = TKIND_MAX;
     EXPECT_EQ(lib->GetTypeInfoType(i, &kind), S_OK);
     EXPECT_EQ(kind, e.kind);
-    vantrel::UniqueBstr name;
-    EXPECT_EQ(info->GetDocumentation(MEMBERID_NIL, name.put(), nullptr, nullptr, nullptr), S_OK);
-    EXPECT_EQ(Utf8(name.get()), e.name);
   }
   ComPtr<ITypeInfo> none;
   EXPECT_EQ(lib->GetTypeInfo(4, none.put()), TYPE_E_ELEMENTNOTFOUND);
@@ -93,25 +64,8 @@ TEST(TypeLibLoad, ACoclassNamesItsDefaultAndSourceInterfaces) {
   ASSERT_TRUE(lib);
   ComPtr<ITypeInfo> coclass;
   ASSERT_EQ(lib->GetTypeInfoOfGuid(CLSID_Probe, coclass.put()), S_OK);
-  const struct {
-    INT flags;
-    GUID iid;
-  } impls[] = {{IMPLTYPEFLAG_FDEFAULT, IID_IProbe}, {IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE, DIID__IProbeEvents}};
-  for (UINT i = 0; i < 2; ++i) {
-    INT flags = -1;
-    HREFTYPE ref = 0;
-    ASSERT_EQ(coclass->GetImplTypeFlags(i, &flags), S_OK);
-    EXPECT_EQ(flags, impls[i].flags);
-    ASSERT_EQ(coclass->GetRefTypeOfImplType(i, &ref), S_OK);
-    ComPtr<ITypeInfo> target;
-    ASSERT_EQ(coclass->GetRefTypeInfo(ref, target.put()), S_OK);
-    TYPEATTR* attr = nullptr;
-    ASSERT_EQ(target->GetTypeAttr(&attr), S_OK);
-    EXPECT_EQ(attr->guid, impls[i].iid);
-    target->ReleaseTypeAttr(attr);
-  }
-  INT flags = 0;
-  EXPECT_EQ(coclass->GetImplTypeFlags(2, &flags), TYPE_E_ELEMENTNOTFOUND);
+  ExpectImplTypes(coclass.Get(), {{IMPLTYPEFLAG_FDEFAULT, IID_IProbe},
+                                  {IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE, DIID__IProbeEvents}});
 }
 
 TEST(TypeLibLoad, MembersHaveTheirHelpStrings) {
