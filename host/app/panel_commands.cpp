@@ -123,9 +123,12 @@ Outcome PanelCommands::ShowDetails(IPanelItemHandler* row) {
   outcome.command = "details";
   outcome.hresult = hr;
   if (FAILED(hr)) {
-    // A failed call hands out no title: the row's own line names it.
+    // A failed call hands out no title: the row's own line names it. E_NOTIMPL leaves the
+    // details to the host, which has none of its own.
     outcome.ok = false;
-    outcome.result = "details of " + RowTitle(row) + ": the details control could not be created: " + DescribeHresult(hr);
+    outcome.result = "details of " + RowTitle(row) +
+                     (hr == E_NOTIMPL ? std::string(": the plug-in offers no details view")
+                                      : ": the details control could not be created: " + DescribeHresult(hr));
   } else {
     // Showing the control comes with its window; until then the sidebar keeps it while it would
     // be shown.

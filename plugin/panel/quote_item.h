@@ -12,7 +12,7 @@
 #include "platform/comkit/comkit.h"
 #include "plugin/panel/plugin_link.h"
 #include "plugin/panel/quote_text.h"
-#include "TESSALY_HEADER_PLACEHOLDER"
+#include "tessaly_lib.h"
 
 namespace vantrel::panel {
 

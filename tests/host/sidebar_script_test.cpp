@@ -47,7 +47,8 @@ TEST_F(SidebarScriptTest, AScriptDrivesTheRowsMenuAndStateAndEachEventSaysWhatIt
       Event("menu entry 1", 6, "menu entry 1", true, kOk, "chose Invert"),
       Event("state 2", 8, "state 2", true, "", "title only"),
       Event("wait 150", 9, "wait", true, "", "waited 150 ms"),
-      Event("details", 10, "details", false, kNotImpl, "no details: 0x80004001 (E_NOTIMPL)"),
+      Event("details", 10, "details", false, kNotImpl,
+            "details of plain - test row: the plug-in offers no details view"),
       Event("options", 11, "options", false, kOk,
             "the plug-in names its options page {6D0E2F47-8A1B-4C39-9E55-3B7A0C1D2E84}; this sidebar cannot show "
             "options pages yet"),
