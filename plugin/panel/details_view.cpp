@@ -18,7 +18,7 @@ constexpr const char16_t* kNotAvailable = u"N.A.";
 
 bool Missing(const QuoteValues& values, int slot) { return (values.naMask & SlotBit(slot)) != 0; }
 
-// "N.A." for a value the page did not carry; the control shows these four either way.
+// "N.A." for a value the page did not carry: price, change, bid and ask are put either way.
 std::u16string PriceOrNa(const QuoteValues& values, int slot, double value) {
   return Missing(values, slot) ? std::u16string(kNotAvailable) : FormatWide(u"%.2f", value);
 }
@@ -31,8 +31,9 @@ std::optional<std::u16string> PriceIfPresent(const QuoteValues& values, int slot
 
 // The change and the percent change as one text, without plus signs: "-1.23(-0.45%)".
 std::u16string ChangeText(const QuoteValues& values) {
-  std::u16string text = Missing(values, kSlotChange) ? std::u16string(kNotAvailable) : FormatWide(u"%.2f", values.change);
-  text += Missing(values, kSlotChangePercent) ? std::u16string(u"(N.A.)") : FormatWide(u"(%.2f%%)", values.changePercent);
+  std::u16string text = PriceOrNa(values, kSlotChange, values.change);
+  text += Missing(values, kSlotChangePercent) ? std::u16string(u"(N.A.)")
+                                               : FormatWide(u"(%.2f%%)", values.changePercent);
   return text;
 }
 
@@ -79,8 +80,8 @@ STDMETHODIMP QuoteItem::CreateDetailsView(BSTR* title, long* flags, IUnknown** c
   CLSID clsid = CLSID_NULL;
   CLSIDFromProgID(kDetailsControlProgId, &clsid);
   ComPtr<ITessalyCtrl> made;
-  const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-                                      IID_ITessalyCtrl, made.put_void());
+  constexpr DWORD kContext = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
+  const HRESULT hr = CoCreateInstance(clsid, nullptr, kContext, IID_ITessalyCtrl, made.put_void());
   if (FAILED(hr)) return hr;
 
   *title = nullptr;

@@ -2,8 +2,8 @@
 //
 // Aggregates the host's item object (made on first demand), which serves the row's lines to the
 // host; the row itself answers the host's call-backs: drawing, opening the quote page, the
-// details view (the details control made and filled), user actions and removing the symbol. Every live row holds a lock on the
-// library (comkit's object root).
+// details view (the details control made and filled), user actions and removing the symbol.
+// Every live row holds a lock on the library (comkit's object root).
 #pragma once
 
 #include <string_view>

@@ -72,11 +72,13 @@ TEST_F(SidebarScriptTest, AScriptDrivesTheRowsMenuAndStateAndEachEventSaysWhatIt
 
 TEST_F(SidebarScriptTest, TheDetailsNameTheRowAndSayWhetherItsControlWasMade) {
   const testing::RunResult run =
-      Sidebar({"--json", "--duration", "30", "--input", Script("details\nkey Escape\nkey Down\nkey Down\nkey v\nquit\n")});
+      Sidebar({"--json", "--duration", "30", "--input",
+               Script("details\nkey Escape\nkey Down\nkey Down\nkey v\nquit\n")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> events = EventLines(run.out);
   ASSERT_EQ(events.size(), 6u) << run.out;
-  EXPECT_EQ(events[0], Event("details", 1, "details", true, kOk, "details of ALPHA - test row: the details control was made"));
+  EXPECT_EQ(events[0],
+            Event("details", 1, "details", true, kOk, "details of ALPHA - test row: the details control was made"));
   EXPECT_EQ(events[1], Event("key Escape", 2, "close", true, "", "details closed"));
   EXPECT_EQ(events[4], Event("key v", 5, "details", false, kNotImpl,
                              "details of plain - test row: the plug-in offers no details view"));

@@ -23,8 +23,9 @@ int made = 0;
 void WriteProgId() {
   vantrel::UniqueHkey key;
   const std::u16string path = std::u16string(vantrel::panel::kDetailsControlProgId) + u"\\CLSID";
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
+      ERROR_SUCCESS);
   const DWORD bytes = static_cast<DWORD>((std::char_traits<char16_t>::length(kFakeControlClsidText) + 1) * 2);
   ASSERT_EQ(RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(kFakeControlClsidText), bytes),
             ERROR_SUCCESS);
