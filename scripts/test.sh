@@ -7,6 +7,7 @@
 source "$(dirname "$0")/common.sh"
 cd "$VANTREL_ROOT"
 vantrel_install_packages
+vantrel_install_locales
 
 FUZZ_SECONDS=${VANTREL_FUZZ_SECONDS:-20}
 ctest_run() { ctest --test-dir "$1" --output-on-failure -j "$(vantrel_jobs)" --timeout 300 "${@:2}"; }

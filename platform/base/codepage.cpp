@@ -39,6 +39,17 @@ bool WideToCp1252(char16_t c, unsigned char& byte) {
   return false;
 }
 
+bool BestFitCp1252(char16_t c, unsigned char& byte) {
+  if (WideToCp1252(c, byte)) return true;
+  // The space separators 1252 lacks, among them the figure and narrow no-break spaces that
+  // locales group digits with.
+  if (c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000) {
+    byte = 0xA0;
+    return true;
+  }
+  return false;
+}
+
 std::u16string AnsiToWide(std::string_view ansi) {
   std::u16string wide(ansi.size(), u'\0');
   for (std::size_t i = 0; i < ansi.size(); ++i) wide[i] = Cp1252ToWide(static_cast<unsigned char>(ansi[i]));
@@ -159,11 +170,12 @@ extern "C" int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int
   if (*page == Page::Cp1252) {
     const char fallback = defaultChar != nullptr ? defaultChar[0] : '?';
     bool usedDefault = false;
+    const bool bestFit = (flags & WC_NO_BEST_FIT_CHARS) == 0;
     // Unit by unit, so a surrogate pair becomes two default characters and the byte count
     // always equals the unit count.
     for (const char16_t c : input) {
       unsigned char byte;
-      if (vantrel::WideToCp1252(c, byte)) {
+      if (bestFit ? vantrel::BestFitCp1252(c, byte) : vantrel::WideToCp1252(c, byte)) {
         converted.push_back(static_cast<char>(byte));
       } else {
         converted.push_back(fallback);

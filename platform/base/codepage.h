@@ -5,15 +5,18 @@
 // with the Windows calling rules: a length of -1 means NUL-terminated and counts the NUL; an
 // output size of 0 asks for the size needed. Malformed UTF-8 and unpaired surrogates become
 // U+FFFD unless MB_ERR_INVALID_CHARS / WC_ERR_INVALID_CHARS ask for failure.
-// Leaves out: every other code page and best-fit mapping (every UTF-16 unit that Windows-1252
-// lacks becomes the default character, as with WC_NO_BEST_FIT_CHARS, so a surrogate pair becomes
-// two). MB_PRECOMPOSED and the composite flags are accepted and ignored for Windows-1252; CP_UTF8
-// takes only the error flags, as on Windows.
+// WideCharToMultiByte best-fits only the space separators 1252 lacks (U+1680, U+2000-U+200A,
+// U+202F, U+205F, U+3000), to its no-break space 0xA0, so a number grouped with a narrow
+// no-break space keeps its gaps; WC_NO_BEST_FIT_CHARS turns that off too.
+// Leaves out: every other code page and every other best-fit mapping (any other UTF-16 unit
+// that Windows-1252 lacks becomes the default character, so a surrogate pair becomes two);
+// WideToAnsi does not best-fit. MB_PRECOMPOSED and the composite flags are accepted and ignored
+// for Windows-1252; CP_UTF8 takes only the error flags, as on Windows.
 // Fails: returns 0 and sets the last error to ERROR_INSUFFICIENT_BUFFER (nothing is written),
 // ERROR_INVALID_PARAMETER (null or empty input, bad sizes, an unknown code page, a default
 // character given for CP_UTF8), ERROR_INVALID_FLAGS or ERROR_NO_UNICODE_TRANSLATION. A UTF-16
-// character that Windows-1252 lacks becomes the default character ("?" unless given) and sets
-// *lpUsedDefaultChar.
+// character that Windows-1252 lacks and does not best-fit becomes the default character ("?"
+// unless given) and sets *lpUsedDefaultChar; a best-fit space does not.
 #pragma once
 
 #include <string>
@@ -44,6 +47,8 @@ namespace vantrel {
 char16_t Cp1252ToWide(unsigned char byte);
 // UTF-16 character to its Windows-1252 byte; false when 1252 has none.
 bool WideToCp1252(char16_t c, unsigned char& byte);
+// As WideToCp1252, and the space separators 1252 lacks become its no-break space 0xA0.
+bool BestFitCp1252(char16_t c, unsigned char& byte);
 
 std::u16string AnsiToWide(std::string_view ansi);
 // Every unit Windows-1252 lacks becomes '?'.

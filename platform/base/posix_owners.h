@@ -3,6 +3,7 @@
 #pragma once
 
 #include <dlfcn.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,5 +19,7 @@ using UniqueFd = UniqueAny<int, ::close, -1>;
 using UniqueFile = UniqueAny<std::FILE*, std::fclose>;
 // One dlopen reference; dropping it may unload the library and run its static destructors.
 using UniqueLibrary = UniqueAny<void*, ::dlclose>;
+// A locale from newlocale.
+using UniqueLocale = UniqueAny<locale_t, ::freelocale>;
 
 }  // namespace vantrel

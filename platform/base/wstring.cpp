@@ -1,5 +1,7 @@
 #include "platform/base/wstring.h"
 
+#include <climits>
+
 #include "platform/base/utf8.h"
 
 extern "C" int lstrlenW(LPCWSTR text) {
@@ -26,6 +28,21 @@ int CompareFolded(const WCHAR* a, const WCHAR* b, std::size_t count) {
 
 extern "C" int _wcsicmp(const WCHAR* a, const WCHAR* b) { return CompareFolded(a, b, static_cast<std::size_t>(-1)); }
 extern "C" int _wcsnicmp(const WCHAR* a, const WCHAR* b, std::size_t count) { return CompareFolded(a, b, count); }
+
+extern "C" int _wtoi(const WCHAR* text) {
+  if (text == nullptr) return 0;
+  while (vantrel::IsWideSpace(*text)) ++text;
+  const bool negative = *text == u'-';
+  if (*text == u'-' || *text == u'+') ++text;
+  // Accumulated as a negative number, whose range holds INT_MIN.
+  long long value = 0;
+  for (; vantrel::IsAsciiDigit(*text); ++text) {
+    value = value * 10 - (*text - u'0');
+    if (value < static_cast<long long>(INT_MIN)) return negative ? INT_MIN : INT_MAX;
+  }
+  if (negative) return static_cast<int>(value);
+  return value < -static_cast<long long>(INT_MAX) ? INT_MAX : static_cast<int>(-value);
+}
 
 namespace vantrel {
 

@@ -18,6 +18,10 @@ extern "C" int lstrlenW(LPCWSTR text);
 // comparing code units after folding A-Z to a-z. A null pointer sorts before every string.
 extern "C" int _wcsicmp(const WCHAR* a, const WCHAR* b);
 extern "C" int _wcsnicmp(const WCHAR* a, const WCHAR* b, std::size_t count);
+// The run-time library's wide text to int: leading white space, an optional sign, decimal
+// digits up to the first other character; 0 when there are none (or for a null pointer),
+// INT_MAX or INT_MIN when the value does not fit.
+extern "C" int _wtoi(const WCHAR* text);
 
 namespace vantrel {
 

@@ -5,6 +5,7 @@
 // support and is only named here.
 #pragma once
 
+#include "platform/base/locale_info.h"
 #include "platform/com/bstr.h"
 #include "platform/com/unknown.h"
 
@@ -12,13 +13,8 @@ struct ITypeInfo;
 struct VARIANT;
 using VARIANTARG = VARIANT;
 
-using LCID = DWORD;
 using DISPID = LONG;
 using MEMBERID = DISPID;
-
-constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
-constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
-constexpr LCID LOCALE_NEUTRAL = 0x0000;
 
 constexpr DISPID DISPID_UNKNOWN = -1;
 constexpr DISPID DISPID_VALUE = 0;

@@ -94,6 +94,32 @@ TEST(WideCharToMultiByte, ConvertsTo1252AndReportsDefaults) {
   EXPECT_EQ(out[0], '*');
 }
 
+TEST(WideCharToMultiByte, SpacesThe1252PageLacksBestFitToItsNoBreakSpace) {
+  // A volume grouped with narrow no-break spaces keeps its gaps rather than turning into "?".
+  char out[16];
+  BOOL used = TRUE;
+  ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, u"1\u202F234\u202F567", -1, out, 16, nullptr, &used), 10);
+  EXPECT_EQ(std::string(out), "1\xA0" "234\xA0" "567");
+  EXPECT_EQ(used, FALSE);
+  const std::u16string spaces = u"\u1680\u2000\u2003\u2007\u200A\u205F\u3000";
+  ASSERT_EQ(WideCharToMultiByte(CP_1252, 0, spaces.data(), static_cast<int>(spaces.size()), out, 16, nullptr, &used),
+            7);
+  EXPECT_EQ(std::string(out, 7), std::string(7, '\xA0'));
+  EXPECT_EQ(used, FALSE);
+
+  // Only spaces: the zero-width space and the other units still take the default character.
+  ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u200B\u2060\u4E2D", 3, out, 16, nullptr, &used), 3);
+  EXPECT_EQ(std::string(out, 3), "???");
+  EXPECT_EQ(used, TRUE);
+  // WC_NO_BEST_FIT_CHARS asks for the default character.
+  ASSERT_EQ(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, u"1\u202F2", 3, out, 16, nullptr, &used), 3);
+  EXPECT_EQ(std::string(out, 3), "1?2");
+  EXPECT_EQ(used, TRUE);
+  // UTF-8 has the character itself.
+  ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"\u202F", 1, out, 16, nullptr, nullptr), 3);
+  EXPECT_EQ(std::string(out, 3), "\xE2\x80\xAF");
+}
+
 TEST(WideCharToMultiByte, Utf8HandlesPairsAndLoneSurrogates) {
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"\u20AC\U0001F4C8", -1, nullptr, 0, nullptr, nullptr), 8);
   char out[16];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -122,6 +123,33 @@ TEST(Utf8, UnpairedSurrogatesBecomeReplacement) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(WideToUtf8(c.wide), c.utf8);
   }
+}
+
+TEST(Wtoi, ReadsLeadingDigitsAsTheRunTimeLibraryDoes) {
+  const struct {
+    const char16_t* text;
+    int value;
+  } cases[] = {
+      {u"1", 1},
+      {u"3;2;0", 3},
+      {u"  -12x", -12},
+      {u"\t\n+7", 7},
+      {u"", 0},
+      {u"abc", 0},
+      {u"- 1", 0},
+      {u"007", 7},
+      {u"2147483647", INT_MAX},
+      {u"2147483648", INT_MAX},
+      {u"99999999999999999999", INT_MAX},
+      {u"-2147483648", INT_MIN},
+      {u"-2147483649", INT_MIN},
+      {u"-99999999999999999999", INT_MIN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.text));
+    EXPECT_EQ(_wtoi(c.text), c.value);
+  }
+  EXPECT_EQ(_wtoi(nullptr), 0);
 }
 
 }  // namespace
