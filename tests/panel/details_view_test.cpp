@@ -1,13 +1,12 @@
 // A row's details view: the control found through its ProgID, filled by slot with one parse of
 // the row's entry, and handed over with the row's title; nothing written when it cannot be made.
-#include <clocale>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "platform/com/bstr.h"
 #include "platform/com/comerrors.h"
 #include "plugin/quotes/quote_fetcher.h"
+#include "tests/base/locale_env.h"
 #include "tests/panel/fake_details_control.h"
 #include "tests/panel/panel_fixture.h"
 #include "tests/registry/private_registry.h"
@@ -244,35 +243,38 @@ TEST_F(DetailsViewTest, ARowWhoseListWasRebuiltMakesNoControl) {
   EXPECT_EQ(FakeDetailsControl::Made(), 0);
 }
 
-// The user's number format: the volume grouped as the locale groups it. The process's locale is
-// set for this test alone and put back after it.
-class DetailsLocaleTest : public DetailsViewTest {
- protected:
-  void TearDown() override {
-    if (previous_) setenv("LC_ALL", previous_->c_str(), 1);
-    else unsetenv("LC_ALL");
-    std::setlocale(LC_ALL, "C");
-    DetailsViewTest::TearDown();
-  }
-  // False when the machine lacks the locale.
-  bool UseLocale(const char* name) {
-    if (const char* now = std::getenv("LC_ALL")) previous_ = now;
-    if (std::setlocale(LC_ALL, name) == nullptr) return false;
-    setenv("LC_ALL", name, 1);
-    return true;
-  }
-  std::optional<std::string> previous_;
+// The user's number format, from LC_ALL as a user sets it: the volume grouped as the locale
+// groups it, with a blank where the locale groups with one.
+struct VolumeCase {
+  const char* locale;
+  LONG volume;
+  const char* text;
 };
 
-TEST_F(DetailsLocaleTest, TheVolumeIsGroupedInTheUsersNumberFormat) {
-  if (!UseLocale("en_US.UTF-8")) GTEST_SKIP() << "the locale en_US.UTF-8 is not installed (locale-gen en_US.UTF-8)";
+class DetailsVolumeTest : public DetailsViewTest, public ::testing::WithParamInterface<VolumeCase> {
+ protected:
+  vantrel::test::SavedLocaleEnvironment environment_;
+};
+
+TEST_P(DetailsVolumeTest, TheVolumeIsGroupedInTheUsersNumberFormat) {
+  const VolumeCase& c = GetParam();
+  VANTREL_USE_LOCALE(c.locale);
   vantrel::QuoteValues values = Quoted();
-  values.volume = 1234567;
+  values.volume = c.volume;
   Plugin plugin = Showing(u"NRVL:US", values);
   const Puts puts = PutsFor(plugin);
   ASSERT_GE(puts.size(), 9u);
-  EXPECT_EQ(puts[8], (ControlPut{66, "1,234,567"}));
+  EXPECT_EQ(puts[8], (ControlPut{66, c.text}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, DetailsVolumeTest,
+                         ::testing::Values(VolumeCase{"en_US.UTF-8", 1234567, "1,234,567"},
+                                           VolumeCase{"fr_FR.UTF-8", 1234567, "1\u202F234\u202F567"},
+                                           VolumeCase{"en_US.UTF-8", 0, "0"}),
+                         [](const auto& test) {
+                           std::string name = std::string(test.param.locale).substr(0, 5) + "_";
+                           return name + std::to_string(test.param.volume);
+                         });
 
 }  // namespace
 }  // namespace panel_test
