@@ -84,7 +84,7 @@ std::string EventLine(const std::string& out, const std::string& event) {
   return {};
 }
 
-TEST_F(SidebarQuotesTest, AScriptWaitsForTheQuotesThenOpensARowShowsItsNoticeAndRemovesIt) {
+TEST_F(SidebarQuotesTest, AScriptWaitsForTheQuotesThenOpensARowShowsItsNoticeAsksForItsDetailsAndRemovesIt) {
   quotesite::testing::QuotesiteProcess site({"--at", "2026-12-16T15:00:00Z"});
   InstallWithSite(site.port());
   ASSERT_EQ(Sidebar({"--add", "HalvernVantrel.Plugin.1", "--set", "Currencies=NRVL:US,KORB:LN", "--duration", "0"})
