@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/registry/private_registry.h"
@@ -32,6 +33,11 @@ class IdlcTest : public ::testing::Test {
     return idlc.Wait();
   }
 
+  std::string Header() const {
+    std::ifstream in(dir_ / "bad.h");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
   fs::path dir_;
   std::string output_;
 };
@@ -53,6 +59,43 @@ TEST_F(IdlcTest, AGoodDescriptionWritesBothOutputs) {
       << output_;
   EXPECT_TRUE(fs::exists(dir_ / "bad.h"));
   EXPECT_TRUE(fs::exists(dir_ / "bad.tlb"));
+}
+
+// What a control's interface needs, each with a line the header must hold.
+TEST_F(IdlcTest, ControlConstructsGiveTheirHeaderLines) {
+  const std::string library = InLibrary("interface IA;");
+  const struct {
+    std::string text;
+    std::string line;
+  } cases[] = {
+      {Interface("  [propput, id(1)] HRESULT Color([in] OLE_COLOR v);") + library,
+       "  STDMETHOD(put_Color)(OLE_COLOR v) PURE;"},
+      {Interface("  [propget, id(1)] HRESULT Level([out, retval] short* v);") + library,
+       "  STDMETHOD(get_Level)(SHORT* v) PURE;"},
+      {Interface("  [propput, id(1)] HRESULT On([in] VARIANT_BOOL v);") + library,
+       "  STDMETHOD(put_On)(VARIANT_BOOL v) PURE;"},
+      {Interface("  [propputref, id(1)] HRESULT Font([in] IFontDisp* v);") + library,
+       "  STDMETHOD(putref_Font)(IFontDisp* v) PURE;"},
+      {Interface("  [propget, id(1)] HRESULT Picture([out, retval] IPictureDisp** v);") + library,
+       "  STDMETHOD(get_Picture)(IPictureDisp** v) PURE;"},
+      {Interface("  [propput, id(-500)] HRESULT AutoSize([in] VARIANT_BOOL v);") + library, "  // slot 7, DISPID -500"},
+      {Interface("  [id(1)] HRESULT A();\n  [propget, id(DISPID_READYSTATE)] HRESULT R([out, retval] long* v);") +
+           library,
+       "  // slot 8, DISPID -525"},
+      {InLibrary("[uuid(11111111-2222-3333-4444-000000000003)] dispinterface _E {\n  properties:\n  methods:\n};"),
+       "struct _E : IDispatch {};"},
+      {InLibrary("[uuid(11111111-2222-3333-4444-000000000003)] dispinterface _E { properties: methods: };"),
+       "inline constexpr IID DIID__E = vantrel::GuidLiteral(\"{11111111-2222-3333-4444-000000000003}\");"},
+      {Interface("") + InLibrary("[uuid(11111111-2222-3333-4444-000000000003)] dispinterface _E { properties: methods: };\n"
+                                 "[uuid(11111111-2222-3333-4444-000000000004)] coclass C {\n"
+                                 "  [default] interface IA;\n  [default, source] dispinterface _E;\n};"),
+       "inline constexpr CLSID CLSID_C = vantrel::GuidLiteral(\"{11111111-2222-3333-4444-000000000004}\");"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(Compile(c.text), 0) << output_;
+    EXPECT_NE(Header().find(c.line + "\n"), std::string::npos) << Header();
+  }
 }
 
 TEST_F(IdlcTest, ErrorsNameTheLineAndWhatWasExpected) {
@@ -103,6 +146,26 @@ TEST_F(IdlcTest, ErrorsNameTheLineAndWhatWasExpected) {
       {Interface("") + Interface("", "[object, uuid(11111111-2222-3333-4444-000000000001)]\ninterface IB : IUnknown {"),
        6, "the uuid of 'IB' is already that of 'IA'"},
       {Interface("  [id(1)] HRESULT M();"), 1, "expected a library block to make a type library from"},
+      {Interface("  [id(-0x80000001)] HRESULT M();"), 3, "expected a DISPID within 32 bits"},
+      {Interface("  [id(DISPID_NOPE)] HRESULT M();"), 3, "expected a number or a stock DISPID name"},
+      {Interface("  [propput, id(1)] HRESULT F([in] IFontDisp v);"), 3, "interfaces are passed by pointer"},
+      {Interface("  [propget, id(1)] HRESULT P([out, retval] IPictureDisp*** v);"), 3,
+       "expected at most one level of pointer to 'IPictureDisp'"},
+      {Interface("  [propput, id(1)] HRESULT B([in] VARIANT_BOOL* v);"), 3, "expected an [in] parameter by value"},
+      {InLibrary("[uuid(11111111-2222-3333-4444-000000000003)]\ndispinterface _E { methods: };"), 4,
+       "expected 'properties:'"},
+      {InLibrary("[uuid(11111111-2222-3333-4444-000000000003)]\ndispinterface _E { properties:\n};"), 5,
+       "expected 'methods:'"},
+      {Interface("") + InLibrary("[uuid(11111111-2222-3333-4444-000000000003)] dispinterface _E { properties: methods: };\n"
+                                 "[uuid(11111111-2222-3333-4444-000000000004)] coclass C {\n"
+                                 "  [default, source] interface _E;\n};"),
+       9, "expected 'dispinterface _E'"},
+      {Interface("") + InLibrary("[uuid(11111111-2222-3333-4444-000000000003)] dispinterface _E { properties: methods: };\n"
+                                 "[uuid(11111111-2222-3333-4444-000000000004)] coclass C {\n"
+                                 "  [default, source] dispinterface _E;\n  [default, source] interface IA;\n};"),
+       10, "coclass 'C' already has a default source interface"},
+      {InLibrary("[uuid(11111111-2222-3333-4444-000000000004)] coclass C { [sink] interface IUnknown; };"), 3,
+       "unknown attribute 'sink' on a coclass member"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
