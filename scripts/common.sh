@@ -36,7 +36,8 @@ vantrel_install_packages() {
 
 # Generates whatever of VANTREL_LOCALES is missing: enables its line in /etc/locale.gen (adds
 # one when the file lacks it) and runs locale-gen for the new ones only. As another user than
-# root it uses sudo when that needs no password, else it names the commands.
+# root it uses sudo when that needs no password, else it names the commands and goes on (the
+# tests of a missing locale skip).
 vantrel_install_locales() {
   local missing=() have l base run=()
   # locale -a lists "en_US.utf8" for "en_US.UTF-8": compare without case and dashes.
@@ -49,9 +50,9 @@ vantrel_install_locales() {
     if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
       run=(sudo)
     else
-      echo "Vantrel's tests need these locales; enable them in /etc/locale.gen and run, as root:" >&2
-      echo "  locale-gen --keep-existing    # for ${missing[*]}" >&2
-      exit 1
+      echo "The tests that read these locales will be skipped: ${missing[*]}. To run them, enable" >&2
+      echo "their lines in /etc/locale.gen and run, as root: locale-gen --keep-existing" >&2
+      return 0
     fi
   fi
   echo "Generating locales: ${missing[*]}" >&2

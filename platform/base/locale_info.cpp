@@ -101,7 +101,9 @@ NumberLocale LoadNumberLocale(const char* name) {
   if (std::optional<std::u16string> decimal = DecodeSeparator(conv->decimal_point); decimal && !decimal->empty()) {
     values.decimal = std::move(*decimal);
   }
-  if (std::optional<std::u16string> thousand = DecodeSeparator(conv->thousands_sep)) values.thousand = std::move(*thousand);
+  if (std::optional<std::u16string> thousand = DecodeSeparator(conv->thousands_sep)) {
+    values.thousand = std::move(*thousand);
+  }
   values.grouping = GroupingText(conv->grouping);
   return values;
 }

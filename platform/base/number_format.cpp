@@ -162,8 +162,8 @@ extern "C" int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const N
   NUMBERFMTW fromLocale{};
   if (format == nullptr) {
     values = vantrel::ReadNumberLocale(locale);
-    fromLocale = NUMBERFMTW{2, 1, vantrel::NumberGrouping(values.grouping), values.decimal.data(),
-                            values.thousand.data(), 1};
+    fromLocale =
+        NUMBERFMTW{2, 1, vantrel::NumberGrouping(values.grouping), values.decimal.data(), values.thousand.data(), 1};
     format = &fromLocale;
   }
   if (format->NumDigits > kMaxDigits || format->LeadingZero > 1 || format->NegativeOrder > kLastNegativeOrder ||

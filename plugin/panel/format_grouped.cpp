@@ -35,9 +35,12 @@ std::u16string FormatGrouped(std::u16string_view text, int decimals) {
 
   // The grouping text goes into NUMBERFMT's form: read as a plain integer, "3;2;0" would be 3
   // and an Indian volume would be grouped by thousands.
-  const NUMBERFMTW format{static_cast<UINT>(decimals), static_cast<UINT>(_wtoi(leadingZero)),
-                          NumberGrouping(grouping),  decimal,
-                          thousand,                  static_cast<UINT>(_wtoi(negativeOrder))};
+  const NUMBERFMTW format{static_cast<UINT>(decimals),
+                          static_cast<UINT>(_wtoi(leadingZero)),
+                          NumberGrouping(grouping),
+                          decimal,
+                          thousand,
+                          static_cast<UINT>(_wtoi(negativeOrder))};
   const std::u16string value(text);
   const int length = static_cast<int>(text.size());
   std::vector<WCHAR> buffer(static_cast<std::size_t>(3 * length + 100));

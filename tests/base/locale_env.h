@@ -49,10 +49,10 @@ class SavedLocaleEnvironment {
 }  // namespace vantrel::test
 
 // Sets LC_ALL to name for the rest of the test, or skips it when the locale is missing.
-#define VANTREL_USE_LOCALE(name)                                                                      \
-  do {                                                                                                \
-    if (!::vantrel::test::LocaleInstalled(name)) {                                                    \
+#define VANTREL_USE_LOCALE(name)                                                                 \
+  do {                                                                                           \
+    if (!::vantrel::test::LocaleInstalled(name)) {                                               \
       GTEST_SKIP() << "locale " << (name) << " is not installed (scripts/test.sh generates it)"; \
-    }                                                                                                 \
-    ::setenv("LC_ALL", (name), 1);                                                                    \
+    }                                                                                            \
+    ::setenv("LC_ALL", (name), 1);                                                               \
   } while (false)

@@ -63,17 +63,14 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleValues,
                                          LocaleCase{"en_IN.UTF-8", u".", u",", u"3;2;0"},
                                          LocaleCase{"C", u".", u"", u"0"}, LocaleCase{"POSIX", u".", u"", u"0"}));
 
-TEST_F(LocaleInfo, AnUnsetEnvironmentIsTheCLocale) {
-  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), u".");
-  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND), u"");
-  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SGROUPING), u"0");
-}
-
-TEST_F(LocaleInfo, ALocaleThatCannotBeLoadedReadsAsTheCLocale) {
-  ::setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
-  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), u".");
-  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND), u"");
-  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SGROUPING), u"0");
+TEST_F(LocaleInfo, AnUnsetOrUnloadableLocaleReadsAsTheCLocale) {
+  for (const char* name : {static_cast<const char*>(nullptr), "xx_NOWHERE.UTF-8", "en_US.NO-SUCH-CODESET", "/nowhere"}) {
+    SCOPED_TRACE(name != nullptr ? name : "(unset)");
+    if (name != nullptr) ::setenv("LC_ALL", name, 1);
+    EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), u".");
+    EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND), u"");
+    EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SGROUPING), u"0");
+  }
 }
 
 TEST_F(LocaleInfo, FollowsPosixPrecedenceAndRereadsTheEnvironmentEachCall) {
@@ -117,9 +114,9 @@ TEST_F(LocaleInfo, SizeQueryAndTooSmallBuffer) {
 
 TEST_F(LocaleInfo, ReturnNumberWritesADwordForTheIntegerValues) {
   DWORD value = 7;
-  ASSERT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ILZERO | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&value),
-                           2),
-            2);
+  ASSERT_EQ(
+      GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ILZERO | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&value), 2),
+      2);
   EXPECT_EQ(value, 1u);
   EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IDIGITS | LOCALE_RETURN_NUMBER, nullptr, 0), 2);
   WCHAR one[1];
@@ -162,8 +159,8 @@ TEST(NumberGrouping, ReadsTheLocaleTextAsNumberFormatGrouping) {
     const char16_t* text;
     UINT grouping;
   } cases[] = {
-      {u"3;0", 3},   {u"3;2;0", 32}, {u"3", 30}, {u"3;2", 320}, {u"0", 0},   {u"0;0", 0},
-      {u"", 0},      {u"3;0x", 3},   {u"x3", 0}, {u"4;0", 4},   {u"1;2;3;0", 123},
+      {u"3;0", 3}, {u"3;2;0", 32}, {u"3", 30}, {u"3;2", 320}, {u"0", 0},         {u"0;0", 0},
+      {u"", 0},    {u"3;0x", 3},   {u"x3", 0}, {u"4;0", 4},   {u"1;2;3;0", 123},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));

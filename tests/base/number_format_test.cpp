@@ -108,8 +108,8 @@ TEST(GetNumberFormatW, RefusesTextsThatAreNotPlainNumbers) {
 
 TEST(GetNumberFormatW, RefusesABadFormatFlagsOrLocale) {
   const NUMBERFMTW bad[] = {
-      NUMBERFMTW{0, 1, 3, kDot, kComma, 5},   NUMBERFMTW{10, 1, 3, kDot, kComma, 1},
-      NUMBERFMTW{0, 2, 3, kDot, kComma, 1},   NUMBERFMTW{0, 1, 3, nullptr, kComma, 1},
+      NUMBERFMTW{0, 1, 3, kDot, kComma, 5},  NUMBERFMTW{10, 1, 3, kDot, kComma, 1},
+      NUMBERFMTW{0, 2, 3, kDot, kComma, 1},  NUMBERFMTW{0, 1, 3, nullptr, kComma, 1},
       NUMBERFMTW{0, 1, 3, kDot, nullptr, 1},
   };
   for (const NUMBERFMTW& format : bad) EXPECT_EQ(Formatted(u"1", &format), u"<error 87>");

@@ -28,21 +28,20 @@ TEST_P(FormatGrouped, WritesTheVolumeInTheUsersNumberFormat) {
   EXPECT_EQ(vantrel::panel::FormatGrouped(c.text, c.decimals), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, FormatGrouped,
-    testing::Values(GroupedCase{"en_US.UTF-8", u"1234567", 0, u"1,234,567"},
-                    GroupedCase{"fr_FR.UTF-8", u"1234567", 0, u"1\u202F234\u202F567"},
-                    GroupedCase{"de_DE.UTF-8", u"1234567", 0, u"1.234.567"},
-                    // Indian grouping "3;2;0": read as a plain integer it would group by three.
-                    GroupedCase{"en_IN.UTF-8", u"1234567", 0, u"12,34,567"},
-                    GroupedCase{"C", u"1234567", 0, u"1234567"},
-                    GroupedCase{"en_US.UTF-8", u"-1234567", 0, u"-1,234,567"},
-                    GroupedCase{"de_DE.UTF-8", u"1234.5", 2, u"1.234,50"},
-                    GroupedCase{"en_US.UTF-8", u"1234.5", 0, u"1,235"},
-                    // What the formatter refuses comes back as it was.
-                    GroupedCase{"en_US.UTF-8", u"12a", 0, u"12a"},
-                    GroupedCase{"en_US.UTF-8", u"", 0, u""},
-                    GroupedCase{"en_US.UTF-8", u"1234", -1, u"1234"}));
+INSTANTIATE_TEST_SUITE_P(Locales, FormatGrouped,
+                         testing::Values(GroupedCase{"en_US.UTF-8", u"1234567", 0, u"1,234,567"},
+                                         GroupedCase{"fr_FR.UTF-8", u"1234567", 0, u"1\u202F234\u202F567"},
+                                         GroupedCase{"de_DE.UTF-8", u"1234567", 0, u"1.234.567"},
+                                         // Indian grouping "3;2;0": read as a plain integer it would group by three.
+                                         GroupedCase{"en_IN.UTF-8", u"1234567", 0, u"12,34,567"},
+                                         GroupedCase{"C", u"1234567", 0, u"1234567"},
+                                         GroupedCase{"en_US.UTF-8", u"-1234567", 0, u"-1,234,567"},
+                                         GroupedCase{"de_DE.UTF-8", u"1234.5", 2, u"1.234,50"},
+                                         GroupedCase{"en_US.UTF-8", u"1234.5", 0, u"1,235"},
+                                         // What the formatter refuses comes back as it was.
+                                         GroupedCase{"en_US.UTF-8", u"12a", 0, u"12a"},
+                                         GroupedCase{"en_US.UTF-8", u"", 0, u""},
+                                         GroupedCase{"en_US.UTF-8", u"1234", -1, u"1234"}));
 
 TEST(FormatGroupedLocale, FollowsAChangeOfLocaleAtOnce) {
   vantrel::test::SavedLocaleEnvironment environment;
