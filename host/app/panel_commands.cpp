@@ -49,6 +49,15 @@ long RowCount(const std::vector<PanelView>& panels) {
   return rows;
 }
 
+// The title line of a row's host item, as the row's own lines say.
+std::string RowTitle(IPanelItemHandler* row) {
+  ComPtr<IPanelItem> item;
+  UniqueBstr title;
+  if (FAILED(row->QueryInterface(IID_IPanelItem, item.put_void())) || FAILED(item->GetTitleLine(title.put())))
+    return "the row";
+  return WideToUtf8(title.view());
+}
+
 const char* StateName(long state) {
   switch (state) {
     case kStateExpanded:
@@ -114,11 +123,18 @@ Outcome PanelCommands::ShowDetails(IPanelItemHandler* row) {
   outcome.command = "details";
   outcome.hresult = hr;
   if (FAILED(hr)) {
+    // A failed call hands out no title: the row's own line names it. E_NOTIMPL leaves the
+    // details to the host, which has none of its own.
     outcome.ok = false;
-    outcome.result = "no details: " + DescribeHresult(hr);
+    outcome.result = "details of " + RowTitle(row) +
+                     (hr == E_NOTIMPL ? std::string(": the plug-in offers no details view")
+                                      : ": the details control could not be created: " + DescribeHresult(hr));
   } else {
+    // Showing the control comes with its window; until then the sidebar keeps it while it would
+    // be shown.
     details_ = std::move(control);
-    outcome.result = WideToUtf8(title.view());
+    outcome.result = "details of " + WideToUtf8(title.view()) +
+                     (details_ ? ": the details control was made" : ": the plug-in made no details control");
   }
   return outcome;
 }

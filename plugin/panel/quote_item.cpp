@@ -2,22 +2,11 @@
 #include "plugin/panel/quote_item.h"
 
 #include "platform/base/systime.h"
-#include "platform/com/bstr.h"
+#include "plugin/panel/put_text.h"
 #include "plugin/panel/symbol_list.h"
 #include "plugin/quotes/quote_fetcher.h"
 
 namespace vantrel::panel {
-
-namespace {
-
-HRESULT PutText(sb::IPanelItem& item, HRESULT (STDMETHODCALLTYPE sb::IPanelItem::*put)(BSTR),
-                std::u16string_view text) {
-  UniqueBstr value(text);
-  if (value.get() == nullptr) return E_OUTOFMEMORY;
-  return (item.*put)(value.get());
-}
-
-}  // namespace
 
 QuoteEntry* QuoteItem::LiveEntry() const {
   if (entry_ == nullptr || !link_ || !link_->Alive() || link_->Symbols()->Generation() != generation_) return nullptr;

@@ -2,8 +2,8 @@
 //
 // Aggregates the host's item object (made on first demand), which serves the row's lines to the
 // host; the row itself answers the host's call-backs: drawing, opening the quote page, the
-// details view, user actions and removing the symbol. Every live row holds a lock on the
-// library (comkit's object root).
+// details view (the details control made and filled), user actions and removing the symbol.
+// Every live row holds a lock on the library (comkit's object root).
 #pragma once
 
 #include <string_view>
@@ -12,14 +12,15 @@
 #include "platform/comkit/comkit.h"
 #include "plugin/panel/plugin_link.h"
 #include "plugin/panel/quote_text.h"
+#include "tessaly_lib.h"
 
 namespace vantrel::panel {
 
 namespace sb = vantrel::sidebar;
 
-// The details control's ProgID and interface: the only things that cross to the other library.
+// The details control's ProgID; it and ITessalyCtrl are the only things that cross to the other
+// library.
 inline constexpr const char16_t* kDetailsControlProgId = u"Tessaly.TessalyCtrl.1";
-constexpr IID IID_ITessalyCtrl = GuidLiteral("{B1D1F736-CED6-42A6-B85F-264014F84A66}");
 
 // Passed unchanged to the host; their meaning is the host's.
 constexpr long kItemStyle = 8;
@@ -47,6 +48,9 @@ class QuoteItem : public comkit::ObjectRoot, public sb::IPanelItemHandler {
   STDMETHODIMP OpenItem() override;
   STDMETHODIMP ShowItemTip(long, long) override { return E_NOTIMPL; }
   STDMETHODIMP DropOnItem(IUnknown*) override { return E_NOTIMPL; }
+  // The details control filled with one parse of the entry, handed over with the row's title
+  // line. E_INVALIDARG without the host's item, E_POINTER for a null out parameter, E_NOTIMPL
+  // for a row without a live entry, or the creation's failure; each before anything is written.
   STDMETHODIMP CreateDetailsView(BSTR* title, long* flags, IUnknown** control, long reserved) override;
   STDMETHODIMP ItemAction(long action) override;
   STDMETHODIMP RemoveItem(long reason) override;

@@ -1,9 +1,8 @@
-// What a row does when the user acts on it: open its quote page, show the details view, report
-// an action, remove its symbol from the watch list.
+// What a row does when the user acts on it: open its quote page, report an action, remove its
+// symbol from the watch list. Its details view is in details_view.cpp.
 #include <string>
 
 #include "platform/com/bstr.h"
-#include "platform/com/classes.h"
 #include "platform/shell/shell.h"
 #include "platform/user/message_box.h"
 #include "platform/user/window.h"
@@ -46,26 +45,6 @@ STDMETHODIMP QuoteItem::RemoveItem(long /*reason*/) {
   // at the next refresh, without this one.
   link_->Symbols()->Remove(entry->symbol);
   return E_NOTIMPL;
-}
-
-STDMETHODIMP QuoteItem::CreateDetailsView(BSTR* title, long* flags, IUnknown** control, long /*reserved*/) {
-  ComPtr<sb::IPanelItem> item;
-  if (FAILED(QueryInterface(sb::IID_IPanelItem, item.put_void()))) return E_INVALIDARG;
-
-  // An unregistered ProgID leaves CLSID_NULL, whose creation then fails with the reason.
-  CLSID clsid = CLSID_NULL;
-  CLSIDFromProgID(kDetailsControlProgId, &clsid);
-  ComPtr<IUnknown> made;
-  const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-                                      IID_ITessalyCtrl, made.put_void());
-  if (FAILED(hr)) return hr;
-  if (title == nullptr || flags == nullptr || control == nullptr) return E_POINTER;
-
-  // The control is handed over as made; its values are filled by the details view.
-  item->GetTitleLine(title);
-  *flags = kDetailsViewFlags;
-  *control = made.Detach();
-  return S_OK;
 }
 
 }  // namespace vantrel::panel

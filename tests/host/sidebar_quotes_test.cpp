@@ -1,6 +1,6 @@
 // The sidebar with the real quote plug-in against the local quote site, as a user runs it: the
 // rows carry the names and values the site served, the list survives a restart, and a script
-// opens a quote page, shows a row's notice and removes a row.
+// opens a quote page, shows a row's notice, asks for its details and removes a row.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -84,7 +84,7 @@ std::string EventLine(const std::string& out, const std::string& event) {
   return {};
 }
 
-TEST_F(SidebarQuotesTest, AScriptWaitsForTheQuotesThenOpensARowShowsItsNoticeAndRemovesIt) {
+TEST_F(SidebarQuotesTest, AScriptWaitsForTheQuotesThenOpensARowShowsItsNoticeAsksForItsDetailsAndRemovesIt) {
   quotesite::testing::QuotesiteProcess site({"--at", "2026-12-16T15:00:00Z"});
   InstallWithSite(site.port());
   ASSERT_EQ(Sidebar({"--add", "HalvernVantrel.Plugin.1", "--set", "Currencies=NRVL:US,KORB:LN", "--duration", "0"})
@@ -92,7 +92,7 @@ TEST_F(SidebarQuotesTest, AScriptWaitsForTheQuotesThenOpensARowShowsItsNoticeAnd
             0);
   // The wait is a timer: the plug-in's worker and its 15 s rebuild go on while it runs.
   const auto script = Folder() / "script.txt";
-  std::ofstream(script) << "wait 17000\nopen\naction 2\nremove\nquit\n";
+  std::ofstream(script) << "wait 17000\nopen\naction 2\ndetails\nremove\nquit\n";
   const RunResult run = Sidebar({"--json", "--duration", "60", "--input", script.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -105,6 +105,12 @@ TEST_F(SidebarQuotesTest, AScriptWaitsForTheQuotesThenOpensARowShowsItsNoticeAnd
   EXPECT_NE(EventLine(run.out, "action 2")
                 .find("\"hresult\": \"0x80004001 (E_NOTIMPL)\", \"result\": \"left to the host\", \"urls\": [], "
                       "\"messageBoxes\": [\"Not interesting: " + titleLine + "\"]"),
+            std::string::npos)
+      << run.out;
+  // The details control is not installed: the row's details say so, with the reason.
+  EXPECT_NE(EventLine(run.out, "details")
+                .find("\"ok\": false, \"hresult\": \"0x80040154 (REGDB_E_CLASSNOTREG)\", \"result\": \"details of " +
+                      titleLine + ": the details control could not be created: 0x80040154 (REGDB_E_CLASSNOTREG)\""),
             std::string::npos)
       << run.out;
   EXPECT_NE(EventLine(run.out, "remove").find("\"result\": \"removed " + titleLine), std::string::npos) << run.out;

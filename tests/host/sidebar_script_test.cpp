@@ -47,7 +47,8 @@ TEST_F(SidebarScriptTest, AScriptDrivesTheRowsMenuAndStateAndEachEventSaysWhatIt
       Event("menu entry 1", 6, "menu entry 1", true, kOk, "chose Invert"),
       Event("state 2", 8, "state 2", true, "", "title only"),
       Event("wait 150", 9, "wait", true, "", "waited 150 ms"),
-      Event("details", 10, "details", false, kNotImpl, "no details: 0x80004001 (E_NOTIMPL)"),
+      Event("details", 10, "details", false, kNotImpl,
+            "details of plain - test row: the plug-in offers no details view"),
       Event("options", 11, "options", false, kOk,
             "the plug-in names its options page {6D0E2F47-8A1B-4C39-9E55-3B7A0C1D2E84}; this sidebar cannot show "
             "options pages yet"),
@@ -67,6 +68,20 @@ TEST_F(SidebarScriptTest, AScriptDrivesTheRowsMenuAndStateAndEachEventSaysWhatIt
   EXPECT_NE(restarted.find("\"title\": \"Test panel (inverted)\""), std::string::npos) << restarted;
   EXPECT_EQ(restarted.find("BETA"), std::string::npos);
   EXPECT_NE(restarted.find("ALPHA"), std::string::npos);
+}
+
+TEST_F(SidebarScriptTest, TheDetailsNameTheRowAndSayWhetherItsControlWasMade) {
+  const testing::RunResult run =
+      Sidebar({"--json", "--duration", "30", "--input",
+               Script("details\nkey Escape\nkey Down\nkey Down\nkey v\nquit\n")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> events = EventLines(run.out);
+  ASSERT_EQ(events.size(), 6u) << run.out;
+  EXPECT_EQ(events[0],
+            Event("details", 1, "details", true, kOk, "details of ALPHA - test row: the details control was made"));
+  EXPECT_EQ(events[1], Event("key Escape", 2, "close", true, "", "details closed"));
+  EXPECT_EQ(events[4], Event("key v", 5, "details", false, kNotImpl,
+                             "details of plain - test row: the plug-in offers no details view"));
 }
 
 TEST_F(SidebarScriptTest, ABadLineIsReportedWithItsNumberAndSkippedAndTheRunEndsWithAnError) {

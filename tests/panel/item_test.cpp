@@ -8,7 +8,6 @@
 #include "platform/user/frontend.h"
 #include "plugin/quotes/quote_fetcher.h"
 #include "tests/panel/panel_fixture.h"
-#include "tests/registry/private_registry.h"
 
 namespace panel_test {
 namespace {
@@ -243,19 +242,6 @@ TEST_F(ItemTest, RowsOutlivingTheirPluginOrTheirListAnswerAsRowsWithoutAnEntry) 
   EXPECT_EQ(kept->RemoveItem(0), E_NOTIMPL);
   EXPECT_EQ(kept->ItemAction(1), E_NOTIMPL);
   EXPECT_TRUE(opened_.empty());
-}
-
-TEST_F(ItemTest, DetailsViewWithoutTheControlFailsAndWritesNothing) {
-  vantrel::testing::PrivateRegistry registry;
-  Plugin plugin = Showing(u"A:US");
-  BSTR title = reinterpret_cast<BSTR>(0x1);
-  long flags = 77;
-  IUnknown* control = reinterpret_cast<IUnknown*>(0x2);
-  const HRESULT hr = Rows()[0].handler->CreateDetailsView(&title, &flags, &control, 0);
-  EXPECT_TRUE(FAILED(hr));
-  EXPECT_EQ(title, reinterpret_cast<BSTR>(0x1));
-  EXPECT_EQ(flags, 77);
-  EXPECT_EQ(control, reinterpret_cast<IUnknown*>(0x2));
 }
 
 TEST_F(ItemTest, UnusedSlotsLeaveTheirActionsToTheHost) {

@@ -71,7 +71,7 @@ std::u16string Format(const char* format, double value) {
   return Utf8ToWide(text);
 }
 
-// Stands in for an IPicture: the host only holds it.
+// Stands in for an IPicture, and for a row's details control: the host only holds them.
 class CFakePicture : public comkit::ObjectRoot, public IPersist {
  public:
   static constexpr auto Interfaces() { return comkit::InterfaceTable<CFakePicture>().Entry<IPersist>(); }
@@ -117,7 +117,17 @@ class CTestRow : public comkit::ObjectRoot, public IPanelItemHandler {
   }
   STDMETHODIMP ShowItemTip(long, long) override { return E_NOTIMPL; }
   STDMETHODIMP DropOnItem(IUnknown*) override { return E_NOTIMPL; }
-  STDMETHODIMP CreateDetailsView(BSTR*, long*, IUnknown**, long) override { return E_NOTIMPL; }
+  // As a quote row does it, with a control of no kind; a plain row leaves its details to the host.
+  STDMETHODIMP CreateDetailsView(BSTR* title, long* flags, IUnknown** control, long) override {
+    if (spec_.name.starts_with(u"plain")) return E_NOTIMPL;
+    ComPtr<IPanelItem> item;
+    if (FAILED(QueryInterface(IID_IPanelItem, item.put_void()))) return E_INVALIDARG;
+    const HRESULT hr = comkit::CreateInstance<CFakePicture>(nullptr, IID_IUnknown, reinterpret_cast<void**>(control));
+    if (FAILED(hr)) return hr;
+    item->GetTitleLine(title);
+    *flags = 13;
+    return S_OK;
+  }
   // As a quote row does it: the notice first, then the opening; the rest is the host's.
   STDMETHODIMP ItemAction(long bits) override {
     if ((bits & kItemActionNotInteresting) != 0) {
