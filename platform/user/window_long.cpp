@@ -84,12 +84,14 @@ LONG_PTR Set(HWND hwnd, int index, LONG_PTR value, std::size_t size, CharSet cha
   LONG_PTR previous = 0;
   switch (index) {
     case GWLP_WNDPROC: {
-      // The procedure takes the text of the call that installed it, and CallWindowProc learns
-      // that for when it is the previous procedure of a later subclass.
+      // A new procedure takes the text of the call that installed it, and CallWindowProc learns
+      // that for when it is the previous procedure of a later subclass. A procedure already
+      // known (a class's, or one a subclass puts back as it goes) keeps the text it takes,
+      // whichever call puts it back.
       previous = reinterpret_cast<LONG_PTR>(window->proc);
       window->proc = reinterpret_cast<WNDPROC>(value);
-      window->charset = charset;
-      if (window->proc != nullptr) state.procCharSets[window->proc] = charset;
+      window->charset = window->proc == nullptr ? charset : ProcCharSetLocked(state, window->proc, charset);
+      if (window->proc != nullptr) state.procCharSets.try_emplace(window->proc, charset);
       return previous;
     }
     case GWLP_HINSTANCE:

@@ -74,6 +74,28 @@ TEST_F(Subclass, AnsiProcedureOverWideWindowSeesAnsiTextAndPassesItBackWide) {
   EXPECT_EQ(g_seenByAnsi, "\x80");
 }
 
+TEST_F(Subclass, AWideProcedurePutBackByTheAnsiCallStaysWide) {
+  Window hwnd(MessageOnly());
+  g_wideProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnsiSubclass)));
+  // An ANSI subclass takes itself off with the ANSI call, as a link label does when destroyed.
+  SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_wideProc));
+  EXPECT_TRUE(IsWindowUnicode(hwnd));
+  ASSERT_TRUE(SetWindowTextW(hwnd, u"wide \u00E9"));
+  WCHAR wide[16];
+  GetWindowTextW(hwnd, wide, 16);
+  EXPECT_EQ(std::u16string(wide), u"wide \u00E9");
+
+  // A later ANSI subclass of another window still has its text converted for the wide procedure.
+  Window other(MessageOnly());
+  g_wideProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(other, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnsiSubclass)));
+  ASSERT_TRUE(SetWindowTextA(other, "ansi \xE9"));
+  char narrow[16];
+  EXPECT_EQ(GetWindowTextA(other, narrow, 16), 6);
+  EXPECT_STREQ(narrow, "ansi \xE9");
+  GetWindowTextW(other, wide, 16);
+  EXPECT_EQ(std::u16string(wide), u"ansi \u00E9");
+}
+
 TEST_F(Subclass, PropertiesAreNamedWithoutCaseAndRemovedOnce) {
   Window hwnd(MessageOnly());
   int record = 0;
