@@ -37,12 +37,14 @@ HFONT CreateLinkFont(HDC dc) {
   return CreateFontIndirectA(&font);
 }
 
-// What a record says, read under its lock; false for a block that is gone.
-bool ReadRecord(HGLOBAL block, LinkRecord& fields) {
+// The block of the record a window carries under property, its fields copied out under its
+// lock; null for a window without one.
+HGLOBAL FindRecord(HWND hwnd, const char* property, LinkRecord& fields) {
+  HGLOBAL block = GetPropA(hwnd, property);
   const LockedRecord record(block);
-  if (!record) return false;
+  if (!record) return nullptr;
   fields = *record;
-  return true;
+  return block;
 }
 
 // Colours a link label of the dialog: blue text over the white brush, in the link font.
@@ -66,9 +68,9 @@ LRESULT Unsubclass(HWND hwnd, WNDPROC previous, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT CALLBACK LinkLabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  HGLOBAL block = GetPropA(hwnd, kLinkLabelProperty);
   LinkRecord link;
-  if (block == nullptr || !ReadRecord(block, link)) return DefWindowProcA(hwnd, message, wParam, lParam);
+  HGLOBAL block = FindRecord(hwnd, kLinkLabelProperty, link);
+  if (block == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_SETCURSOR:
       SetCursor(LoadCursorA(nullptr, IDC_HAND));
@@ -94,9 +96,9 @@ LRESULT CALLBACK LinkLabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT CALLBACK LinkDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  HGLOBAL block = GetPropA(hwnd, kLinkDialogProperty);
   LinkRecord dialog;
-  if (block == nullptr || !ReadRecord(block, dialog)) return DefWindowProcA(hwnd, message, wParam, lParam);
+  HGLOBAL block = FindRecord(hwnd, kLinkDialogProperty, dialog);
+  if (block == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_CTLCOLORSTATIC:
       if (GetPropA(reinterpret_cast<HWND>(lParam), kLinkLabelProperty) != nullptr) {
