@@ -41,6 +41,7 @@ TEST_F(LinkDialog, ALinkMadeTwiceShowsTheNewTextOpensTheNewUrlAndIsSubclassedOnc
   const WNDPROC plainLabel = ProcOf(Label(kChart));
   const WNDPROC plainDialog = ProcOf(dialog_);
   MakeHyperlink(dialog_, kChart, "first", "http://quotes.test/first");
+  const HGLOBAL record = GetPropA(Label(kChart), kLinkLabelProperty);
   const WNDPROC linkLabel = ProcOf(Label(kChart));
   const WNDPROC linkDialog = ProcOf(dialog_);
   EXPECT_NE(linkLabel, plainLabel);
@@ -48,7 +49,9 @@ TEST_F(LinkDialog, ALinkMadeTwiceShowsTheNewTextOpensTheNewUrlAndIsSubclassedOnc
   MakeHyperlink(dialog_, kChart, "second", "http://quotes.test/second");
   EXPECT_EQ(ProcOf(Label(kChart)), linkLabel);
   EXPECT_EQ(ProcOf(dialog_), linkDialog);
-  EXPECT_NE(GetPropA(Label(kChart), kLinkLabelProperty), nullptr);
+  // The one record stays, still handing on to the static control's own procedure.
+  ASSERT_EQ(GetPropA(Label(kChart), kLinkLabelProperty), record);
+  EXPECT_EQ(LockedRecord(record)->previousProc, plainLabel);
 
   char text[32] = {};
   GetWindowTextA(Label(kChart), text, sizeof text);
@@ -153,7 +156,8 @@ TEST_F(LinkDialog, DestroyingTheDialogFreesTheRecordsBrushAndFontAndPassesTheMes
   const HGLOBAL blocks[] = {GetPropA(chartLabel, kLinkLabelProperty), GetPropA(Label(kNews), kLinkLabelProperty),
                             GetPropA(dialog_, kLinkDialogProperty)};
 
-  // Seen from the label's own procedure at WM_DESTROY: the dialog, destroyed first, has let go.
+  // Seen from the label's own procedure at WM_DESTROY: the dialog, destroyed first, has let go,
+  // and the link has taken its record and its subclass off.
   struct Seen {
     bool dialogProperty = true;
     bool labelProperty = true;
@@ -171,6 +175,7 @@ TEST_F(LinkDialog, DestroyingTheDialogFreesTheRecordsBrushAndFontAndPassesTheMes
       if (message == WM_DESTROY) {
         current->dialogProperty = GetPropA(GetParent(hwnd), kLinkDialogProperty) != nullptr;
         current->labelProperty = GetPropA(hwnd, kLinkLabelProperty) != nullptr;
+        current->labelRestored = GetWindowLongPtrA(hwnd, GWL_WNDPROC) != reinterpret_cast<LONG_PTR>(&LinkLabelProc);
       }
       return CallWindowProcW(staticProc, hwnd, message, wParam, lParam);
     };
@@ -180,6 +185,7 @@ TEST_F(LinkDialog, DestroyingTheDialogFreesTheRecordsBrushAndFontAndPassesTheMes
   ASSERT_TRUE(DestroyWindow(dialog_));
   EXPECT_FALSE(seen.dialogProperty);
   EXPECT_FALSE(seen.labelProperty);
+  EXPECT_TRUE(seen.labelRestored);
   for (const HGLOBAL block : blocks) EXPECT_EQ(GlobalFlags(block), GMEM_INVALID_HANDLE);
   EXPECT_EQ(GetObjectType(dialog.backgroundBrush), 0u);
   EXPECT_EQ(GetObjectType(dialog.linkFont), 0u);
