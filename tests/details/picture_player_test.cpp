@@ -84,6 +84,13 @@ class PicturePlayer : public user::test::ControlTest {
     return rows;
   }
 
+  // A red frame and a blue one, both with the delay given.
+  BOOL LoadTwoFrames(int delay) {
+    GifBuilder gif(2, 1, kPalette);
+    gif.Control(delay).Image(0, 0, Fill(2, 1, 'R')).Control(delay).Image(0, 0, Fill(2, 1, 'B'));
+    return Load(gif.Trailer().bytes());
+  }
+
   SIZE LabelSize() const {
     RECT r{};
     GetClientRect(label_, &r);
@@ -222,7 +229,12 @@ TEST_F(PicturePlayer, TheFrameThreadPlaysRoundAndStopsAndResumes) {
   const std::shared_ptr<Animation> animation = player_.animation();
   EXPECT_FALSE(player_.Draw());  // an animation draws nothing itself
   EXPECT_TRUE(player_.threadRunning());
-  ASSERT_TRUE(Eventually([&] { return animation->framesShown() > 4; }));  // round past the last frame
+  // Painting meanwhile copies whole frames, or the background a frame was cleared to.
+  ASSERT_TRUE(Eventually([&] {
+    const std::string row = Painted()[0];
+    EXPECT_TRUE(row == "RR" || row == "BB" || row == "YY" || row == "mm") << row;
+    return animation->framesShown() > 4;  // round past the last frame
+  }));
   player_.Stop();
   EXPECT_FALSE(player_.threadRunning());
   EXPECT_EQ(animation.use_count(), 2);  // the thread has let go of it: it ended
@@ -234,9 +246,7 @@ TEST_F(PicturePlayer, TheFrameThreadPlaysRoundAndStopsAndResumes) {
 }
 
 TEST_F(PicturePlayer, DestroyingTheControlEndsTheThreadWithinOneDelay) {
-  GifBuilder gif(2, 1, kPalette);
-  gif.Control(100).Image(0, 0, Fill(2, 1, 'R')).Control(100).Image(0, 0, Fill(2, 1, 'B'));
-  ASSERT_TRUE(Load(gif.Trailer().bytes()));
+  ASSERT_TRUE(LoadTwoFrames(100));
   const std::shared_ptr<Animation> animation = player_.animation();
   player_.Draw();
   ASSERT_TRUE(Eventually([&] { return animation->framesShown() >= 1; }));  // now in its second-long wait
@@ -246,9 +256,7 @@ TEST_F(PicturePlayer, DestroyingTheControlEndsTheThreadWithinOneDelay) {
 }
 
 TEST_F(PicturePlayer, UnloadingWhilePlayingLeavesTheThreadNothingReleased) {
-  GifBuilder gif(2, 1, kPalette);
-  gif.Control(0).Image(0, 0, Fill(2, 1, 'R')).Control(0).Image(0, 0, Fill(2, 1, 'B'));
-  ASSERT_TRUE(Load(gif.Trailer().bytes()));
+  ASSERT_TRUE(LoadTwoFrames(0));
   const std::weak_ptr<Animation> animation = player_.animation();
   player_.Draw();
   ASSERT_TRUE(Eventually([&] { return animation.lock()->framesShown() >= 2; }));
