@@ -56,31 +56,33 @@ bool FillPlaceholder(std::string_view text, std::string_view placeholder, std::s
   return true;
 }
 
-std::string& TessalyValues::Stored(TextField field) {
+template <class Values>
+auto& TessalyValues::StoredIn(Values& values, TextField field) {
   switch (field) {
-    case TextField::Symbol: return symbol_;
-    case TextField::CurPrice: return curprice_;
-    case TextField::PriceChg: return pricechg_;
-    case TextField::Volume: return volume_;
-    case TextField::OpenPrice: return openprice_;
-    case TextField::BidPrice: return bidprice_;
-    case TextField::AskPrice: return askprice_;
+    case TextField::Symbol: return values.symbol_;
+    case TextField::CurPrice: return values.curprice_;
+    case TextField::PriceChg: return values.pricechg_;
+    case TextField::Volume: return values.volume_;
+    case TextField::OpenPrice: return values.openprice_;
+    case TextField::BidPrice: return values.bidprice_;
+    case TextField::AskPrice: return values.askprice_;
     case TextField::YearReturn: break;
   }
-  return yearreturn_;
+  return values.yearreturn_;
 }
 
-const std::string& TessalyValues::Text(TextField field) const { return const_cast<TessalyValues*>(this)->Stored(field); }
-
-std::string& TessalyValues::RangeOf(RangeBound bound) {
-  return bound == RangeBound::LowPrice || bound == RangeBound::HighPrice ? dayrange_ : wk52range_;
+template <class Values>
+auto& TessalyValues::RangeIn(Values& values, RangeBound bound) {
+  return bound == RangeBound::LowPrice || bound == RangeBound::HighPrice ? values.dayrange_ : values.wk52range_;
 }
+
+const std::string& TessalyValues::Text(TextField field) const { return StoredIn(*this, field); }
 
 HRESULT TessalyValues::PutText(TextField field, BSTR value) {
   try {
     std::string ansi;
     if (!ToAnsi(value, ansi)) return E_OUTOFMEMORY;
-    Stored(field).swap(ansi);
+    StoredIn(*this, field).swap(ansi);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
@@ -94,7 +96,7 @@ HRESULT TessalyValues::PutBound(RangeBound bound, BSTR value) {
     std::string ansi;
     std::string filled;
     if (!ToAnsi(value, ansi)) return E_OUTOFMEMORY;
-    std::string& range = RangeOf(bound);
+    std::string& range = RangeIn(*this, bound);
     if (!FillPlaceholder(range, placeholder, ansi, kMaxRangeBytes, filled)) return E_OUTOFMEMORY;
     range.swap(filled);
   } catch (const std::bad_alloc&) {
@@ -111,7 +113,7 @@ HRESULT TessalyValues::PutFlag(FlagField flag, VARIANT_BOOL value) {
 HRESULT TessalyValues::GetText(TextField field, BSTR* value) const { return CopyOut(Text(field), value); }
 
 HRESULT TessalyValues::GetBound(RangeBound bound, BSTR* value) const {
-  return CopyOut(const_cast<TessalyValues*>(this)->RangeOf(bound), value);
+  return CopyOut(RangeIn(*this, bound), value);
 }
 
 }  // namespace vantrel::details

@@ -57,8 +57,11 @@ class TessalyValues {
   bool IsIndex() const { return bIsIndex_ != 0; }
 
  private:
-  std::string& Stored(TextField field);
-  std::string& RangeOf(RangeBound bound);
+  // The field's store, const or not as the values are.
+  template <class Values>
+  static auto& StoredIn(Values& values, TextField field);
+  template <class Values>
+  static auto& RangeIn(Values& values, RangeBound bound);
 
   std::string symbol_;
   std::string curprice_{kNotAvailable};

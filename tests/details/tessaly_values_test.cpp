@@ -151,6 +151,7 @@ TEST(TessalyValues, GetsReturnNewCopies) {
 }
 
 struct FlagCase {
+  const char* name;
   VARIANT_BOOL put;
   LONG stored;
   UINT arrow;
@@ -170,9 +171,10 @@ TEST_P(FlagPuts, AreSignExtendedAndTrueWhenNotZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FlagPuts,
-                         ::testing::Values(FlagCase{1, 1, IDR_ARROW_UP, RGB(0, 128, 0)},
-                                           FlagCase{VARIANT_TRUE, -1, IDR_ARROW_UP, RGB(0, 128, 0)},
-                                           FlagCase{0, 0, IDR_ARROW_DOWN, RGB(200, 0, 0)}));
+                         ::testing::Values(FlagCase{"One", 1, 1, IDR_ARROW_UP, RGB(0, 128, 0)},
+                                           FlagCase{"VariantTrue", VARIANT_TRUE, -1, IDR_ARROW_UP, RGB(0, 128, 0)},
+                                           FlagCase{"Zero", 0, 0, IDR_ARROW_DOWN, RGB(200, 0, 0)}),
+                         [](const ::testing::TestParamInfo<FlagCase>& param) { return std::string(param.param.name); });
 
 class IndexRule : public ::testing::TestWithParam<VARIANT_BOOL> {};
 
@@ -211,6 +213,7 @@ TEST(TessalyValues, YearReturnIsStoredAndShownNowhere) {
 }
 
 struct LinkCase {
+  const char* name;
   std::u16string symbol;
   std::string shown;
   std::string inUrl;
@@ -233,10 +236,11 @@ TEST_P(PanelLinkTexts, ShowTheSymbolAndCarryItEncodedOnTheQuoteSite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Symbols, PanelLinkTexts,
-                         ::testing::Values(LinkCase{u"IBM:US", "IBM:US", "IBM:US"},
-                                           LinkCase{u"A&B#C", "A&B#C", "A%26B%23C"},
-                                           LinkCase{u"^DJI x", "^DJI x", "%5EDJI%20x"},
-                                           LinkCase{u"\u00C9T", "\xC9T", "%C9T"}));
+                         ::testing::Values(LinkCase{"SourceKeyStays", u"IBM:US", "IBM:US", "IBM:US"},
+                                           LinkCase{"NoSecondParameterOrFragment", u"A&B#C", "A&B#C", "A%26B%23C"},
+                                           LinkCase{"CaretAndBlank", u"^DJI x", "^DJI x", "%5EDJI%20x"},
+                                           LinkCase{"AnsiLetter", u"\u00C9T", "\xC9T", "%C9T"}),
+                         [](const ::testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace details_test
