@@ -37,4 +37,12 @@ const QuoteSite& GetQuoteSite() {
   return site;
 }
 
+std::string QuoteSiteAuthority(const QuoteSite& site) {
+  std::string authority = site.host;
+  if (site.port != 80) authority += ":" + std::to_string(site.port);
+  return authority;
+}
+
+std::string QuoteSiteBaseUrl() { return "http://" + QuoteSiteAuthority(GetQuoteSite()); }
+
 }  // namespace vantrel

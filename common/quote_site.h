@@ -26,4 +26,9 @@ bool ParseQuoteSite(const std::string& text, QuoteSite& site);
 // The process's quote site.
 const QuoteSite& GetQuoteSite();
 
+// The site as a URL authority: its host, with ":port" unless it is the HTTP default.
+std::string QuoteSiteAuthority(const QuoteSite& site);
+// "http://" and the process's quote site's authority, without a path.
+std::string QuoteSiteBaseUrl();
+
 }  // namespace vantrel

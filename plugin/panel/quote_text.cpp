@@ -31,12 +31,7 @@ std::u16string RotatingTitle(std::u16string_view symbol, double price, double ch
   return FormatWide(u"%s ...", std::u16string(symbol));
 }
 
-std::u16string QuoteSiteAuthority() {
-  const QuoteSite& site = GetQuoteSite();
-  std::string authority = site.host;
-  if (site.port != 80) authority += ":" + std::to_string(site.port);
-  return AnsiToWide(authority);
-}
+std::u16string QuoteSiteAuthority() { return AnsiToWide(vantrel::QuoteSiteAuthority(GetQuoteSite())); }
 
 std::u16string QuotePageUrl(std::u16string_view symbol) {
   return u"http://" + QuoteSiteAuthority() + AnsiToWide(QuoteRequestPath(symbol));
