@@ -49,17 +49,17 @@ class Enumerator : public ObjectRoot, public IEnum {
   // Holds one reference to each item for as long as any clone lives.
   class Snapshot {
    public:
-    Snapshot() = default;
+    // Reserved first, so that no reference is taken for an item that then finds no room.
+    explicit Snapshot(const std::vector<Item>& items) {
+      items_.reserve(items.size());
+      for (const Item& item : items) items_.push_back(Items::Copy(item));
+    }
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
     ~Snapshot() {
       for (Item& item : items_) Items::Release(item);
     }
-    void Add(const Item& item) {
-      items_.reserve(items_.size() + 1);
-      items_.push_back(Items::Copy(item));
-    }
-    const std::vector<Item>& Items_() const { return items_; }
+    const std::vector<Item>& All() const { return items_; }
 
    private:
     std::vector<Item> items_;
@@ -73,9 +73,7 @@ class Enumerator : public ObjectRoot, public IEnum {
   // A new enumerator at the start of these items; null when memory runs out.
   static ComPtr<IEnum> Make(const std::vector<Item>& items) noexcept {
     try {
-      auto snapshot = std::make_shared<Snapshot>();
-      for (const Item& item : items) snapshot->Add(item);
-      auto made = MakeObject<Enumerator>(std::shared_ptr<const Snapshot>(std::move(snapshot)));
+      auto made = MakeObject<Enumerator>(std::shared_ptr<const Snapshot>(std::make_shared<Snapshot>(items)));
       return made ? ComPtr<IEnum>(static_cast<IEnum*>(made.Get())) : nullptr;
     } catch (...) {
       return nullptr;
@@ -85,14 +83,14 @@ class Enumerator : public ObjectRoot, public IEnum {
   STDMETHODIMP Next(ULONG count, Item* items, ULONG* fetched) override {
     if (fetched) *fetched = 0;
     if (items == nullptr || (fetched == nullptr && count > 1)) return E_POINTER;
-    const auto& all = snapshot_->Items_();
+    const auto& all = snapshot_->All();
     ULONG given = 0;
     for (; given < count && position_ < all.size(); ++given) items[given] = Items::Copy(all[position_++]);
     if (fetched) *fetched = given;
     return given == count ? S_OK : S_FALSE;
   }
   STDMETHODIMP Skip(ULONG count) override {
-    const std::size_t left = snapshot_->Items_().size() - position_;
+    const std::size_t left = snapshot_->All().size() - position_;
     position_ += std::min<std::size_t>(left, count);
     return count <= left ? S_OK : S_FALSE;
   }
