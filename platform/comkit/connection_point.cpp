@@ -95,7 +95,8 @@ std::vector<ComPtr<IUnknown>> NotifySinks(const ConnectionPoint& point) {
 }  // namespace
 
 void FireOnChanged(const ConnectionPoint& point, DISPID dispid) {
-  for (const ComPtr<IUnknown>& sink : NotifySinks(point)) static_cast<IPropertyNotifySink*>(sink.Get())->OnChanged(dispid);
+  for (const ComPtr<IUnknown>& sink : NotifySinks(point))
+    static_cast<IPropertyNotifySink*>(sink.Get())->OnChanged(dispid);
 }
 
 HRESULT FireOnRequestEdit(const ConnectionPoint& point, DISPID dispid) {

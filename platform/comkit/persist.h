@@ -27,12 +27,12 @@ struct IPersistStreamInit : IPersist {
 using LPPERSISTSTREAMINIT = IPersistStreamInit*;
 
 struct IPersistStorage : IPersist {
-  STDMETHOD(IsDirty)() PURE;                                      // 4
-  STDMETHOD(InitNew)(IStorage* storage) PURE;                     // 5
-  STDMETHOD(Load)(IStorage* storage) PURE;                        // 6
-  STDMETHOD(Save)(IStorage* storage, BOOL sameAsLoad) PURE;       // 7
-  STDMETHOD(SaveCompleted)(IStorage* storage) PURE;               // 8
-  STDMETHOD(HandsOffStorage)() PURE;                              // 9
+  STDMETHOD(IsDirty)() PURE;
+  STDMETHOD(InitNew)(IStorage* storage) PURE;
+  STDMETHOD(Load)(IStorage* storage) PURE;
+  STDMETHOD(Save)(IStorage* storage, BOOL sameAsLoad) PURE;
+  STDMETHOD(SaveCompleted)(IStorage* storage) PURE;
+  STDMETHOD(HandsOffStorage)() PURE;
 };
 using LPPERSISTSTORAGE = IPersistStorage*;
 

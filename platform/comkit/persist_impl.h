@@ -73,7 +73,8 @@ class PersistStorageImpl : public IPersistStorage {
   STDMETHODIMP Load(IStorage* storage) override {
     if (storage == nullptr) return E_POINTER;
     ComPtr<IStream> stream;
-    const HRESULT hr = storage->OpenStream(kContentsStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.put());
+    const HRESULT hr =
+        storage->OpenStream(kContentsStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.put());
     if (FAILED(hr)) return hr;
     return StreamSide()->Load(stream.Get());
   }

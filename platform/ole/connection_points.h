@@ -42,11 +42,11 @@ struct IEnumConnections : IUnknown {
 using LPENUMCONNECTIONS = IEnumConnections*;
 
 struct IConnectionPoint : IUnknown {
-  STDMETHOD(GetConnectionInterface)(IID* iid) PURE;                                 // 3
+  STDMETHOD(GetConnectionInterface)(IID* iid) PURE;                                    // 3
   STDMETHOD(GetConnectionPointContainer)(IConnectionPointContainer** container) PURE;  // 4
-  STDMETHOD(Advise)(IUnknown* sink, DWORD* cookie) PURE;                            // 5
-  STDMETHOD(Unadvise)(DWORD cookie) PURE;                                           // 6
-  STDMETHOD(EnumConnections)(IEnumConnections** connections) PURE;                  // 7
+  STDMETHOD(Advise)(IUnknown* sink, DWORD* cookie) PURE;                               // 5
+  STDMETHOD(Unadvise)(DWORD cookie) PURE;                                              // 6
+  STDMETHOD(EnumConnections)(IEnumConnections** connections) PURE;                     // 7
 };
 using LPCONNECTIONPOINT = IConnectionPoint*;
 
@@ -59,7 +59,7 @@ struct IEnumConnectionPoints : IUnknown {
 using LPENUMCONNECTIONPOINTS = IEnumConnectionPoints*;
 
 struct IConnectionPointContainer : IUnknown {
-  STDMETHOD(EnumConnectionPoints)(IEnumConnectionPoints** points) PURE;  // 3
+  STDMETHOD(EnumConnectionPoints)(IEnumConnectionPoints** points) PURE;       // 3
   STDMETHOD(FindConnectionPoint)(REFIID iid, IConnectionPoint** point) PURE;  // 4
 };
 using LPCONNECTIONPOINTCONTAINER = IConnectionPointContainer*;

@@ -25,24 +25,25 @@ constexpr HRESULT STG_E_FILEALREADYEXISTS = static_cast<HRESULT>(0x80030050u);
 using SNB = OLECHAR**;
 struct IEnumSTATSTG;
 
+// Slots 3 (CreateStream) to 17 (Stat), in this order.
 struct IStorage : IUnknown {
-  STDMETHOD(CreateStream)(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2, IStream** stream) PURE;  // 3
-  STDMETHOD(OpenStream)(const OLECHAR* name, void* reserved1, DWORD mode, DWORD reserved2, IStream** stream) PURE;  // 4
-  STDMETHOD(CreateStorage)(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2, IStorage** storage) PURE;  // 5
+  STDMETHOD(CreateStream)(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2, IStream** stream) PURE;
+  STDMETHOD(OpenStream)(const OLECHAR* name, void* reserved1, DWORD mode, DWORD reserved2, IStream** stream) PURE;
+  STDMETHOD(CreateStorage)(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2, IStorage** storage) PURE;
   STDMETHOD(OpenStorage)(const OLECHAR* name, IStorage* priority, DWORD mode, SNB exclude, DWORD reserved,
-                         IStorage** storage) PURE;                                                          // 6
-  STDMETHOD(CopyTo)(DWORD excludedIids, const IID* excluded, SNB excludeNames, IStorage* target) PURE;     // 7
-  STDMETHOD(MoveElementTo)(const OLECHAR* name, IStorage* target, const OLECHAR* newName, DWORD flags) PURE;  // 8
-  STDMETHOD(Commit)(DWORD flags) PURE;                                                                      // 9
-  STDMETHOD(Revert)() PURE;                                                                                 // 10
-  STDMETHOD(EnumElements)(DWORD reserved1, void* reserved2, DWORD reserved3, IEnumSTATSTG** elements) PURE;  // 11
-  STDMETHOD(DestroyElement)(const OLECHAR* name) PURE;                                                      // 12
-  STDMETHOD(RenameElement)(const OLECHAR* oldName, const OLECHAR* newName) PURE;                           // 13
+                         IStorage** storage) PURE;
+  STDMETHOD(CopyTo)(DWORD excludedIids, const IID* excluded, SNB excludeNames, IStorage* target) PURE;
+  STDMETHOD(MoveElementTo)(const OLECHAR* name, IStorage* target, const OLECHAR* newName, DWORD flags) PURE;
+  STDMETHOD(Commit)(DWORD flags) PURE;
+  STDMETHOD(Revert)() PURE;
+  STDMETHOD(EnumElements)(DWORD reserved1, void* reserved2, DWORD reserved3, IEnumSTATSTG** elements) PURE;
+  STDMETHOD(DestroyElement)(const OLECHAR* name) PURE;
+  STDMETHOD(RenameElement)(const OLECHAR* oldName, const OLECHAR* newName) PURE;
   STDMETHOD(SetElementTimes)(const OLECHAR* name, const FILETIME* created, const FILETIME* accessed,
-                             const FILETIME* modified) PURE;                                                // 14
-  STDMETHOD(SetClass)(REFCLSID clsid) PURE;                                                                 // 15
-  STDMETHOD(SetStateBits)(DWORD bits, DWORD mask) PURE;                                                     // 16
-  STDMETHOD(Stat)(STATSTG* stat, DWORD flags) PURE;                                                         // 17
+                             const FILETIME* modified) PURE;
+  STDMETHOD(SetClass)(REFCLSID clsid) PURE;
+  STDMETHOD(SetStateBits)(DWORD bits, DWORD mask) PURE;
+  STDMETHOD(Stat)(STATSTG* stat, DWORD flags) PURE;
 };
 using LPSTORAGE = IStorage*;
 

@@ -75,16 +75,17 @@ TEST_F(ConnectionPointTest, ASinkMayUnadviseItselfWhileItHearsAChange) {
   DWORD a = 0, b = 0;
   ASSERT_EQ(notify_->Advise(first_.Get(), &a), S_OK);
   ASSERT_EQ(notify_->Advise(second_.Get(), &b), S_OK);
-  first_->onChanged = [&] { notify_->Unadvise(a); };
-  second_->onChanged = [&] { notify_->Unadvise(b); };
-  const ULONG before = first_->AddRef() - 1;
-  first_->Release();
+  first_->onChanged = [&] { EXPECT_EQ(notify_->Unadvise(a), S_OK); };
+  second_->onChanged = [&] { EXPECT_EQ(notify_->Unadvise(b), S_OK); };
   ASSERT_EQ(object_->PutTabStop(VARIANT_TRUE), S_OK);
-  EXPECT_EQ(second_->changed.size(), 1u);
-  ASSERT_EQ(object_->PutTabStop(VARIANT_FALSE), S_OK);
   EXPECT_EQ(first_->changed.size(), 1u);
-  EXPECT_EQ(first_->AddRef() - 1, before - 1) << "the point holds the sink no more";
-  first_->Release();
+  EXPECT_EQ(second_->changed.size(), 1u) << "the second sink still hears the change the first left during";
+  ASSERT_EQ(object_->PutTabStop(VARIANT_FALSE), S_OK);
+  EXPECT_EQ(first_->changed.size() + second_->changed.size(), 2u);
+  ComPtr<IEnumConnections> connections;
+  ASSERT_EQ(notify_->EnumConnections(connections.put()), S_OK);
+  CONNECTDATA none{};
+  EXPECT_EQ(connections->Next(1, &none, nullptr), S_FALSE);
 }
 
 TEST_F(ConnectionPointTest, ASinkWithoutThePointsInterfaceIsRefused) {

@@ -46,7 +46,9 @@ class CMemoryStorage : public comkit::ObjectRoot, public IStorage {
     return STG_E_INVALIDFUNCTION;
   }
   STDMETHODIMP CopyTo(DWORD, const IID*, SNB, IStorage*) override { return STG_E_INVALIDFUNCTION; }
-  STDMETHODIMP MoveElementTo(const OLECHAR*, IStorage*, const OLECHAR*, DWORD) override { return STG_E_INVALIDFUNCTION; }
+  STDMETHODIMP MoveElementTo(const OLECHAR*, IStorage*, const OLECHAR*, DWORD) override {
+    return STG_E_INVALIDFUNCTION;
+  }
   STDMETHODIMP Commit(DWORD) override { return STG_E_INVALIDFUNCTION; }
   STDMETHODIMP Revert() override { return STG_E_INVALIDFUNCTION; }
   STDMETHODIMP EnumElements(DWORD, void*, DWORD, IEnumSTATSTG**) override { return STG_E_INVALIDFUNCTION; }

@@ -42,7 +42,8 @@ StockCase Text(const char* name, DISPID dispid, HRESULT (StockProperties::*put)(
           },
           [=](const StockProperties& s) {
             UniqueBstr got;
-            return (s.*get)(got.put()) == S_OK && got.get() && std::u16string_view(got.get(), SysStringLen(got.get())) == value;
+            return (s.*get)(got.put()) == S_OK && got.get() &&
+                   std::u16string_view(got.get(), SysStringLen(got.get())) == value;
           }};
 }
 
@@ -99,8 +100,10 @@ TEST(StockProperties, EachPutIsReadBackByItsGetAloneAndNotified) {
     ASSERT_EQ(object->PointOf(IID_IPropertyNotifySink)->Advise(sink.Get(), &cookie), S_OK);
     ASSERT_EQ(c.put(*object), S_OK) << c.name;
     EXPECT_TRUE(c.holds(*object)) << c.name;
-    for (const auto& other : PersistedCases())
-      if (&other != &c) EXPECT_FALSE(other.holds(*object)) << c.name << " set " << other.name;
+    for (const auto& other : PersistedCases()) {
+      if (&other == &c) continue;
+      EXPECT_FALSE(other.holds(*object)) << c.name << " set " << other.name;
+    }
     EXPECT_EQ(sink->asked, std::vector<DISPID>{c.dispid}) << c.name;
     EXPECT_EQ(sink->changed, std::vector<DISPID>{c.dispid}) << c.name;
     EXPECT_EQ(StreamSide(object.Get())->IsDirty(), S_OK) << c.name;
