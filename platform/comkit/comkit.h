@@ -8,9 +8,12 @@
 // persistence in the class library's stream format, a window-implementation base that
 // subclasses an existing window, a modeless dialog base over a template in the library's
 // resources, and the property-page base on it. IDispatch from a type library is dispatch_impl.h; the registrar
-// that runs registry scripts is registrar/.
+// that runs registry scripts is registrar/. A control's plumbing comes as mix-ins: connection
+// points (connection_point.h), class and error information (class_info_impl.h), stream and
+// storage persistence of the property map (persist_impl.h) and the stock properties
+// (stock_properties.h).
 // Leaves out: tear-off interfaces, cached or chained tables, free-threaded marshalling,
-// singleton and licensed factories, property bags and storage persistence, connection points.
+// singleton and licensed factories, property bags.
 // Fails: every call returns an HRESULT, nothing is thrown across an interface (an exception
 // from a class's constructor becomes E_OUTOFMEMORY or E_UNEXPECTED); a misdeclared interface
 // table or property map does not compile.
@@ -36,7 +39,9 @@
 #pragma once
 
 #include "platform/comkit/class_factory.h"
+#include "platform/comkit/class_info_impl.h"
 #include "platform/comkit/com_object.h"
+#include "platform/comkit/connection_point.h"
 #include "platform/comkit/dialog_impl.h"
 #include "platform/com/com_ptr.h"
 #include "platform/comkit/dispatch_impl.h"
@@ -46,7 +51,9 @@
 #include "platform/comkit/module.h"
 #include "platform/comkit/object_root.h"
 #include "platform/comkit/persist.h"
+#include "platform/comkit/persist_impl.h"
 #include "platform/comkit/property_map.h"
 #include "platform/comkit/property_page_impl.h"
 #include "platform/comkit/property_stream.h"
+#include "platform/comkit/stock_properties.h"
 #include "platform/comkit/window_impl.h"

@@ -4,7 +4,8 @@
 // PROPPAGESTATUS flags, declared in slot order with their standard IIDs. Only declarations: a
 // page is written with the class library's page base (platform/comkit/property_page_impl.h),
 // a frame is the host's own.
-// Leaves out: OleCreatePropertyFrame and the frame itself, IPropertyNotifySink, IPerPropertyBrowsing.
+// Leaves out: OleCreatePropertyFrame and the frame itself, IPerPropertyBrowsing. IPropertyNotifySink
+// is with the connection points (connection_points.h).
 // Fails: nothing here runs.
 //
 // PROPPAGEINFO keeps the natural layout of its members, so on a 64-bit build it is 48 bytes
