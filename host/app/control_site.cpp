@@ -166,24 +166,6 @@ STDMETHODIMP CControlSite::EnableModeless(BOOL) { return S_OK; }
 // The frame has no accelerators: the key goes on to the control's window.
 STDMETHODIMP CControlSite::TranslateAccelerator(LPMSG, WORD) { return S_FALSE; }
 
-STDMETHODIMP CControlSite::GetTypeInfoCount(UINT* count) {
-  if (count == nullptr) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
-
-STDMETHODIMP CControlSite::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info == nullptr) return E_POINTER;
-  *info = nullptr;
-  return DISP_E_BADINDEX;
-}
-
-STDMETHODIMP CControlSite::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) {
-  if (ids == nullptr && count > 0) return E_POINTER;
-  for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-  return DISP_E_UNKNOWNNAME;
-}
-
 STDMETHODIMP CControlSite::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
                                   EXCEPINFO*, UINT*) {
   Note("ambient " + std::to_string(member));

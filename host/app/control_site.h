@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/no_type_info.h"
 #include "platform/comkit/comkit.h"
 #include "platform/ole/in_place.h"
 #include "platform/ole/ole_object.h"
@@ -24,7 +25,7 @@ class CControlSite : public comkit::ObjectRoot,
                      public IOleClientSite,
                      public IOleInPlaceSite,
                      public IOleInPlaceFrame,
-                     public IDispatch {
+                     public NoTypeInfo<IDispatch> {
  public:
   static constexpr auto Interfaces() {
     return comkit::InterfaceTable<CControlSite>()
@@ -86,10 +87,7 @@ class CControlSite : public comkit::ObjectRoot,
   STDMETHODIMP EnableModeless(BOOL enable) override;
   STDMETHODIMP TranslateAccelerator(LPMSG msg, WORD id) override;
 
-  // IDispatch: the ambient properties, by DISPID only.
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-  STDMETHODIMP GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-  STDMETHODIMP GetIDsOfNames(REFIID reserved, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+  // IDispatch: the ambient properties, by DISPID only (no names, no type information).
   STDMETHODIMP Invoke(DISPID member, REFIID reserved, LCID locale, WORD flags, DISPPARAMS* params,
                       VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
 
