@@ -1,10 +1,15 @@
 // The details area as the container of a control: what it asks of the control and in which
 // order, what the control hears from its site, the area sized from the control's extent, keys
-// through the control's active object, and the control let go of when the area goes.
+// through the control's active object, and the control let go of when the area goes; then a
+// control on the class library's composite-control base in the same area.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "host/app/details_area.h"
 #include "platform/com/variant.h"
+#include "platform/comkit/composite_control.h"
+#include "tests/host/data/details_panel_ids.h"
 #include "tests/host/plugin/test_control.h"
 
 namespace vantrel::sidebar {
@@ -146,6 +151,54 @@ TEST_F(DetailsAreaTest, AnObjectThatIsNoControlIsLetGoWithAReasonAndNoWindow) {
   EXPECT_EQ(user::TopLevelWindows().size(), windows);
   EXPECT_EQ(plain->AddRef(), 2u) << "only the test holds it";
   plain->Release();
+}
+
+constexpr CLSID kPanelControlClsid = GuidLiteral("{3F6A1C52-9D2B-4E07-8B41-6C0E5A7D9F13}");
+
+// A control on the composite-control base over the tests' two-button panel.
+class CPanelControl : public comkit::CompositeControlImpl<CPanelControl> {
+ public:
+  static constexpr auto Interfaces() {
+    return ControlEntries(comkit::InterfaceTable<CPanelControl>().Entry<IOleObject>(IID_IOleObject));
+  }
+  static constexpr auto Properties() { return comkit::PropertyMap<CPanelControl>(); }
+  CPanelControl() : CompositeControlImpl(kPanelControlClsid, IDD_DETAILS_TEST_PANEL) {}
+};
+
+TEST(DetailsAreaBaseControlTest, AControlOnTheBaseIsShownUiActiveTakesTabAndIsReleasedOnClose) {
+  auto made = comkit::MakeObject<CPanelControl>();
+  ASSERT_TRUE(made);
+  IOleObject* object = made.Get();
+  object->AddRef();  // the test's own reference, to see the area's go
+  std::string error;
+  auto area = DetailsArea::Show(u"BASE", ComPtr<IUnknown>(object), error);
+  made = nullptr;
+  ASSERT_TRUE(area) << error;
+  const std::vector<std::string>& calls = area->Site().Calls();
+  for (const char* call : {"CanInPlaceActivate", "OnInPlaceActivate", "GetWindowContext", "OnUIActivate",
+                           "SetActiveObject", "ShowObject"})
+    EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+  // The panel is the area's child, the size of the control's natural extent.
+  const HWND panel = GetWindow(area->Window(), GW_CHILD);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(IsWindowVisible(panel));
+  SIZEL extent{};
+  ASSERT_EQ(object->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+  const SIZE natural = ole::HiMetricToPixel(extent);
+  RECT client{};
+  GetClientRect(area->Window(), &client);
+  EXPECT_EQ(client.right, natural.cx);
+  EXPECT_EQ(client.bottom, natural.cy);
+  // Tab through the active object moves the focus between the panel's buttons.
+  const HWND one = GetDlgItem(panel, IDC_DETAILS_ONE);
+  const HWND two = GetDlgItem(panel, IDC_DETAILS_TWO);
+  SetFocus(one);
+  MSG tab{one, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  EXPECT_TRUE(area->TranslateKey(tab));
+  EXPECT_EQ(GetFocus(), two);
+  area.reset();
+  EXPECT_FALSE(IsWindow(panel));
+  EXPECT_EQ(object->Release(), 0u) << "the area let go of every reference it took";
 }
 
 TEST(ControlSiteTest, AmbientPropertiesAnswerAsDocumentedAndOthersAreNotFound) {
