@@ -74,15 +74,6 @@ class CPlainSite : public comkit::ObjectRoot, public IOleClientSite {
   STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
 };
 
-std::array<LONG, 4> Edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-
-std::array<LONG, 4> PlacedIn(HWND parent, HWND child) {
-  RECT placed{};
-  GetWindowRect(child, &placed);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&placed), 2);
-  return Edges(placed);
-}
-
 void WriteString(const std::u16string& subKey, const std::u16string& value) {
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
