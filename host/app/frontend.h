@@ -25,6 +25,7 @@ struct SidebarView {
   const std::vector<MenuEntryView>* menu;   // the context menu while it is open
   const Outcome& status;                    // the last event's outcome, with what was shown since
   const std::vector<WindowView>* windows = nullptr;  // the top-level windows shown, with their children
+  const DetailsShown* details = nullptr;             // the details while they are shown
 };
 
 // Plays events into the sidebar, on its thread.

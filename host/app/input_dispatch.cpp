@@ -39,6 +39,11 @@ std::optional<Outcome> InputDispatch::ToWindows(const InputEvent& event) {
   const std::vector<std::size_t> tops = TopLevelIndexes(windows);
   if (tops.empty()) return std::nullopt;
   const WindowView& front = windows[tops.front()];
+  // Escape closes the details as it does without them; every other key is the control's.
+  const DetailsShown* details = commands_.ShownDetails();
+  if (const auto* key = std::get_if<KeyPress>(&event);
+      key != nullptr && key->name == KeyName::Escape && details != nullptr && front.handle == details->window)
+    return commands_.Close();
   if (const auto* key = std::get_if<KeyPress>(&event)) return Fed(front, FeedKeyPress(front.handle, *key), "sent");
   if (const auto* typed = std::get_if<TypedText>(&event))
     return Fed(front, FeedText(front.handle, typed->text), "typed");

@@ -18,7 +18,8 @@ bool JsonFrontEnd::Present(const SidebarView& view, std::string& error) {
   }
   lastLines_.resize(view.panels.size());
   for (std::size_t i = 0; i < view.panels.size(); ++i) {
-    std::string line = PanelJson(view.panels[i], windows.empty() ? nullptr : &windows);
+    const DetailsShown* details = view.details != nullptr && view.details->panel == i ? view.details : nullptr;
+    std::string line = PanelJson(view.panels[i], windows.empty() ? nullptr : &windows, details);
     if (line == lastLines_[i]) continue;
     if (!out_.Write(line + "\n", error)) return false;
     lastLines_[i] = std::move(line);

@@ -97,6 +97,22 @@ std::string WindowsJson(const std::vector<WindowView>& windows) {
   return out + "]";
 }
 
+std::vector<WindowView> WindowTree(const std::vector<WindowView>& windows, HWND top) {
+  std::vector<WindowView> tree;
+  std::size_t first = windows.size();
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (first == windows.size()) {
+      if (windows[i].parent < 0 && windows[i].handle == top) first = i;
+      else continue;
+    } else if (windows[i].parent < 0) {
+      break;  // the next top-level window
+    }
+    tree.push_back(windows[i]);
+    tree.back().parent = windows[i].parent < 0 ? -1 : windows[i].parent - static_cast<int>(first);
+  }
+  return tree;
+}
+
 std::string OutcomeJson(const Outcome& outcome) {
   std::string out = "{\"event\": ";
   Quote(out, std::string_view(outcome.event));
@@ -113,7 +129,7 @@ std::string OutcomeJson(const Outcome& outcome) {
   return out;
 }
 
-std::string PanelJson(const PanelView& panel, const std::vector<WindowView>* windows) {
+std::string PanelJson(const PanelView& panel, const std::vector<WindowView>* windows, const DetailsShown* details) {
   std::string out = "{";
   Quote(out, std::string_view("instance"));
   out += ": ";
@@ -149,6 +165,13 @@ std::string PanelJson(const PanelView& panel, const std::vector<WindowView>* win
   }
   out += "]";
   if (windows != nullptr) out += ", \"windows\": " + WindowsJson(*windows);
+  if (details != nullptr) {
+    out += ", \"details\": {";
+    Field(out, "title", details->title);
+    out += ", \"flags\": " + std::to_string(details->flags) + ", \"windows\": ";
+    out += windows != nullptr ? WindowsJson(WindowTree(*windows, details->window)) : std::string("[]");
+    out += "}";
+  }
   return out + "}";
 }
 

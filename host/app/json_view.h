@@ -11,6 +11,10 @@
 // "image"}]), "images" (bool: an image list is set) and "current" (index, -1 for none) for an
 // extended combo box. A top-level window's rect is on the screen; a child's is in pixels from
 // its top-level window's top left corner. With no panel at all the line is {"windows": [...]}.
+// While a row's details are shown, the line of that row's panel ends with
+//   "details": {"title", "flags", "windows": [...]}
+// the title and flags the plug-in gave and the details area with its child windows, as
+// "windows" shows them (parents indexed within this array).
 // With --input, each event played is a line of its own:
 //   {"event": "action 2", "line": n, "command": ..., "ok": bool, "hresult": "0x80004001 (E_NOTIMPL)"
 //    or null, "result": ..., "urls": [...], "messageBoxes": [...]}
@@ -23,14 +27,18 @@
 #include <string>
 
 #include "host/app/outcome.h"
+#include "host/app/panel_commands.h"
 #include "host/app/panel_view.h"
 #include "host/app/window_view.h"
 
 namespace vantrel::sidebar {
 
-// windows null: the line without "windows".
-std::string PanelJson(const PanelView& panel, const std::vector<WindowView>* windows = nullptr);
+// windows null: the line without "windows"; details null: without "details".
+std::string PanelJson(const PanelView& panel, const std::vector<WindowView>* windows = nullptr,
+                      const DetailsShown* details = nullptr);
 std::string WindowsJson(const std::vector<WindowView>& windows);
+// The top-level window `top` of the list and its descendants, their parents indexed anew.
+std::vector<WindowView> WindowTree(const std::vector<WindowView>& windows, HWND top);
 std::string OutcomeJson(const Outcome& outcome);
 
 }  // namespace vantrel::sidebar

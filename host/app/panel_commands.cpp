@@ -114,7 +114,19 @@ Outcome PanelCommands::Details() {
   return ShowDetails(handler.Get());
 }
 
+std::size_t PanelCommands::PanelOfRow(IPanelItemHandler* row) {
+  const std::vector<PanelView>& panels = host_.ShownPanels();
+  for (std::size_t i = 0; i < panels.size(); ++i)
+    for (const RowView& shown : panels[i].rows)
+      if (shown.handler.Get() == row) return i;
+  return 0;
+}
+
 Outcome PanelCommands::ShowDetails(IPanelItemHandler* row) {
+  // One details area at a time: the row's details replace what was shown.
+  const bool replaced = details_ != nullptr;
+  details_.reset();
+  const std::size_t panel = PanelOfRow(row);
   UniqueBstr title;
   long flags = 0;
   ComPtr<IUnknown> control;
@@ -129,13 +141,22 @@ Outcome PanelCommands::ShowDetails(IPanelItemHandler* row) {
     outcome.result = "details of " + RowTitle(row) +
                      (hr == E_NOTIMPL ? std::string(": the plug-in offers no details view")
                                       : ": the details control could not be created: " + DescribeHresult(hr));
+  } else if (!control) {
+    outcome.result = "details of " + WideToUtf8(title.view()) + ": the plug-in made no details control";
   } else {
-    // Showing the control comes with its window; until then the sidebar keeps it while it would
-    // be shown.
-    details_ = std::move(control);
-    outcome.result = "details of " + WideToUtf8(title.view()) +
-                     (details_ ? ": the details control was made" : ": the plug-in made no details control");
+    const std::u16string shownTitle(title.view());
+    std::string error;
+    details_ = DetailsArea::Show(shownTitle, std::move(control), error);
+    outcome.result = "details of " + WideToUtf8(shownTitle);
+    if (details_) {
+      shown_ = {panel, shownTitle, flags, details_->Window()};
+      outcome.result += ": shown";
+    } else {
+      outcome.ok = false;
+      outcome.result += ": " + error;
+    }
   }
+  if (replaced) outcome.result += " (the details shown before were closed)";
   return outcome;
 }
 
@@ -225,7 +246,7 @@ Outcome PanelCommands::Close() {
     menuOwner_ = nullptr;
     outcome.result = "menu closed";
   } else if (details_) {
-    details_.Reset();
+    details_.reset();
     outcome.result = "details closed";
   } else {
     outcome.result = "nothing to close";
@@ -279,12 +300,16 @@ Outcome PanelCommands::Move(long delta) {
 Outcome PanelCommands::Select(long row) {
   const long rows = RowCount(host_.ShownPanels());
   if (row < 0 || row >= rows) return Refused("select", "no row " + std::to_string(row + 1));
-  selected_ = row;
   Outcome outcome;
   outcome.command = "select";
+  // Picking another row closes the details of the one before.
+  const bool closing = details_ != nullptr && row != selected_;
+  if (closing) details_.reset();
+  selected_ = row;
   const Target target = Selection();
   outcome.result = "row " + std::to_string(row + 1) + ": " + WideToUtf8(target.row->titleLine);
-  outcome.quiet = true;
+  if (closing) outcome.result += "; details closed";
+  outcome.quiet = !closing;
   return outcome;
 }
 
@@ -292,7 +317,7 @@ void PanelCommands::Release() {
   menu_.reset();
   menuOwner_ = nullptr;
   menuEntries_.clear();
-  details_.Reset();
+  details_.reset();
 }
 
 }  // namespace vantrel::sidebar

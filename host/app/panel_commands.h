@@ -4,9 +4,11 @@
 // panels as shown; the selection, the open context menu and the details control live here.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/app/details_area.h"
 #include "host/app/outcome.h"
 #include "host/app/panel_view.h"
 #include "platform/user/menus.h"
@@ -27,6 +29,14 @@ class CommandHost {
 
  protected:
   ~CommandHost() = default;
+};
+
+// The details while they are shown: whose they are and what the plug-in said of them.
+struct DetailsShown {
+  std::size_t panel = 0;  // the panel of the row they belong to
+  std::u16string title;
+  long flags = 0;
+  HWND window = nullptr;  // the details area
 };
 
 struct MenuEntryView {
@@ -56,8 +66,12 @@ class PanelCommands {
   Outcome Options();
   Outcome Move(long delta);
   Outcome Select(long row);
-  // A row's details: CreateDetailsView, whose control the sidebar keeps while they are shown.
+  // A row's details: CreateDetailsView, whose control the sidebar sites and shows in the details
+  // area while they are shown; details shown before are closed first.
   Outcome ShowDetails(IPanelItemHandler* row);
+  const DetailsShown* ShownDetails() const { return details_ ? &shown_ : nullptr; }
+  // A key for the details area goes to its control first; true when the control took it.
+  bool TranslateDetailsKey(MSG& msg) { return details_ && details_->TranslateKey(msg); }
 
   long Selected() const { return selected_; }
   void KeepSelectionWithin(long rows);
@@ -72,6 +86,8 @@ class PanelCommands {
   };
   Target Selection();
   PluginInstance* InstanceTarget();
+  // The panel whose rows hold the row; the first when none does.
+  std::size_t PanelOfRow(IPanelItemHandler* row);
 
   CommandHost& host_;
   long selected_ = 0;
@@ -79,7 +95,8 @@ class PanelCommands {
   UniqueMenu menu_;
   PluginInstance* menuOwner_ = nullptr;
   std::vector<MenuEntryView> menuEntries_;
-  ComPtr<IUnknown> details_;
+  std::unique_ptr<DetailsArea> details_;
+  DetailsShown shown_;
 };
 
 }  // namespace vantrel::sidebar

@@ -184,7 +184,7 @@ void Runner::Loop() {
 }
 
 void Runner::DispatchToWindow(MSG& msg) {
-  if (DialogMessage(msg)) return;
+  if (commands_.TranslateDetailsKey(msg) || DialogMessage(msg)) return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
 }
@@ -232,7 +232,8 @@ void Runner::Redraw() {
   }
   commands_.KeepSelectionWithin(rows);
   windows_ = windowWatch_.Read();
-  const SidebarView view{views_, static_cast<int>(width_), commands_.Selected(), commands_.OpenMenu(), status_, &windows_};
+  const SidebarView view{views_,   static_cast<int>(width_), commands_.Selected(), commands_.OpenMenu(),
+                         status_,  &windows_,                commands_.ShownDetails()};
   for (auto& frontEnd : frontEnds_) {
     std::string error;
     if (!frontEnd->Present(view, error)) {

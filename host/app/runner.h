@@ -69,9 +69,9 @@ class Runner final : public SiteOwner, public CommandHost, public InputSink, pub
 
  private:
   void Loop();
-  // A message taken from the queue that is for a window: to its dialog first, else translated
-  // and dispatched.
-  static void DispatchToWindow(MSG& msg);
+  // A message taken from the queue that is for a window: a key of the details to their control
+  // first, then to its dialog, else translated and dispatched.
+  void DispatchToWindow(MSG& msg);
   void Redraw();
   // The once-a-second tick: pending saves, then other processes' changes.
   void Sync();

@@ -1,5 +1,5 @@
-// What the front ends show of the platform's top-level windows the sidebar has open (dialogs
-// first; later the options page and the details control), read on the sidebar's thread: each
+// What the front ends show of the platform's top-level windows the sidebar has open (dialogs,
+// the details area with its control; later the options page), read on the sidebar's thread: each
 // window and its child windows as a plain model, its pixels and what was drawn into it.
 // The model is flat: a top-level window, then its descendants depth first, each naming its
 // parent by index (-1 for the top-level window itself).

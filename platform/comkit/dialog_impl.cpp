@@ -78,6 +78,21 @@ HWND DialogImpl::Create(HWND parent, LPARAM initParam) {
   return made != nullptr && made == hwnd_ ? made : nullptr;
 }
 
+std::optional<res::DialogTemplate> DialogImpl::FindTemplate() const {
+  const HRSRC found = FindResourceW(instance_, MAKEINTRESOURCEW(static_cast<WORD>(templateId_)), RT_DIALOG);
+  const HGLOBAL loaded = found != nullptr ? LoadResource(instance_, found) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (bytes == nullptr) return std::nullopt;
+  return res::ParseDialogTemplate(bytes, SizeofResource(instance_, found));
+}
+
+bool DialogImpl::TakeDialogMessage(MSG& msg) const {
+  const bool keyboardOrMouse = (msg.message >= WM_KEYFIRST && msg.message <= 0x0108) ||
+                               (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MBUTTONDBLCLK);
+  if (!keyboardOrMouse || hwnd_ == nullptr) return false;
+  return IsDialogMessageW(hwnd_, &msg) != FALSE;
+}
+
 BOOL DialogImpl::DestroyWindow() {
   if (hwnd_ == nullptr) return FALSE;
   return ::DestroyWindow(hwnd_);

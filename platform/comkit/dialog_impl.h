@@ -21,6 +21,9 @@
 // dialog's thread only.
 #pragma once
 
+#include <optional>
+
+#include "platform/res/dialog_template.h"
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/user.h"
 
@@ -42,6 +45,11 @@ class DialogImpl {
 
   UINT TemplateId() const { return templateId_; }
   HINSTANCE Instance() const { return instance_; }
+  // The template read from the module; empty when it is missing or malformed.
+  std::optional<res::DialogTemplate> FindTemplate() const;
+  // Keyboard (0x100-0x108) and mouse (0x200-0x209) messages go to IsDialogMessageW on the
+  // dialog: true when it took the message. False for any other message and without a dialog.
+  bool TakeDialogMessage(MSG& msg) const;
 
  protected:
   // TRUE when the message is handled, with its result; FALSE leaves it to the dialog manager.

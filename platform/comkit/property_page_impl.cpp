@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "platform/com/taskmem.h"
-#include "platform/res/dialog_template.h"
 #include "platform/res/resources.h"
 #include "platform/user/dialog/dialog_units.h"
 
@@ -26,18 +25,6 @@ UniqueTaskMem<OLECHAR> LoadTaskString(HINSTANCE instance, UINT id) {
   if (text != nullptr) std::copy_n(text, n, copy.get());
   copy.get()[n] = 0;
   return copy;
-}
-
-std::optional<res::DialogTemplate> FindTemplate(HINSTANCE instance, UINT id) {
-  const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(static_cast<WORD>(id)), RT_DIALOG);
-  const HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
-  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
-  if (bytes == nullptr) return std::nullopt;
-  return res::ParseDialogTemplate(bytes, SizeofResource(instance, found));
-}
-
-bool IsKeyboardOrMouse(UINT message) {
-  return (message >= WM_KEYFIRST && message <= 0x0108) || (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK);
 }
 
 }  // namespace
@@ -75,7 +62,7 @@ STDMETHODIMP PropertyPage::Deactivate() {
 
 STDMETHODIMP PropertyPage::GetPageInfo(PROPPAGEINFO* info) {
   if (info == nullptr) return E_POINTER;
-  const std::optional<res::DialogTemplate> tmpl = FindTemplate(Instance(), resources_.dialog);
+  const std::optional<res::DialogTemplate> tmpl = FindTemplate();
   if (!tmpl) return E_UNEXPECTED;
 
   UniqueTaskMem<OLECHAR> title = LoadTaskString(Instance(), resources_.title);
@@ -130,8 +117,7 @@ STDMETHODIMP PropertyPage::Help(LPCOLESTR /*helpDirectory*/) {
 
 STDMETHODIMP PropertyPage::TranslateAccelerator(MSG* msg) {
   if (msg == nullptr) return E_POINTER;
-  if (!IsKeyboardOrMouse(msg->message) || Handle() == nullptr) return S_FALSE;
-  return IsDialogMessageW(Handle(), msg) != FALSE ? S_OK : S_FALSE;
+  return TakeDialogMessage(*msg) ? S_OK : S_FALSE;
 }
 
 void PropertyPage::SetDirty(bool dirty) {

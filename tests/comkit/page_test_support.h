@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/base/errors.h"
@@ -38,6 +39,17 @@ class ParentWindowTest : public ::testing::Test {
 // Whether the log of an object's messages holds this one.
 inline bool Saw(const std::vector<UINT>& log, UINT message) {
   return std::find(log.begin(), log.end(), message) != log.end();
+}
+
+// A rectangle's edges, comparable and printable.
+inline std::array<LONG, 4> Edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// A child's rectangle in its parent's client area.
+inline std::array<LONG, 4> PlacedIn(HWND parent, HWND child) {
+  RECT placed{};
+  GetWindowRect(child, &placed);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&placed), 2);
+  return Edges(placed);
 }
 
 }  // namespace comkit_test

@@ -75,17 +75,8 @@ ULONG RefsOf(IUnknown* object) {
   return object->Release();
 }
 
-// A rectangle's edges and a size's sides, comparable and printable.
-std::array<LONG, 4> Edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+// A size's sides, comparable and printable.
 std::array<LONG, 2> Sides(const SIZE& s) { return {s.cx, s.cy}; }
-
-// The dialog's rectangle in its parent's client area.
-std::array<LONG, 4> PlacedIn(HWND parent, HWND dialog) {
-  RECT placed{};
-  GetWindowRect(dialog, &placed);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&placed), 2);
-  return Edges(placed);
-}
 
 std::u16string Text(LPCOLESTR text) { return text != nullptr ? std::u16string(text) : u"(null)"; }
 

@@ -25,6 +25,17 @@ inline std::vector<std::string> PanelLines(const std::string& out) { return Line
 // The sidebar's own lines on standard error (a sanitizer may add its report).
 inline std::vector<std::string> ErrorLines(const std::string& err) { return Lines(err, "sidebar: "); }
 
+// The first panel line after the event's own line, up to the next event: what the event left.
+inline std::string PanelLineAfter(const std::string& out, const std::string& event) {
+  std::istringstream in(out);
+  bool after = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("{\"event\": ")) after = line.starts_with("{\"event\": \"" + event + "\"");
+    else if (after && line.starts_with("{\"instance\": ")) return line;
+  }
+  return {};
+}
+
 class ScriptedSidebarTest : public SidebarTest {
  protected:
   void SetUp() override {

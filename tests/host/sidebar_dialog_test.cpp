@@ -2,12 +2,11 @@
 // --input as a user drives it: typing, Tab and Shift+Tab, Space, clicks on controls and on a
 // point of the picture. Each front end shows it: the "windows" element of the JSON lines, its
 // pixels in the snapshot, its drawing as text in the terminal.
-#include <png.h>
-
 #include <regex>
 
 #include "platform/user/user.h"
 #include "tests/host/dialog/test_dialog_ids.h"
+#include "tests/host/png_picture.h"
 #include "tests/host/script_fixture.h"
 
 namespace vantrel::sidebar {
@@ -15,6 +14,9 @@ namespace {
 
 using testing::ErrorLines;
 using testing::EventLines;
+using testing::PanelLineAfter;
+using testing::Picture;
+using testing::ReadPicture;
 
 class SidebarDialogTest : public testing::ScriptedSidebarTest {
  protected:
@@ -23,17 +25,6 @@ class SidebarDialogTest : public testing::ScriptedSidebarTest {
     return Sidebar(args);
   }
 };
-
-// The first panel line after the event's own line, up to the next event: what the event left.
-std::string PanelLineAfter(const std::string& out, const std::string& event) {
-  std::istringstream in(out);
-  bool after = false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("{\"event\": ")) after = line.starts_with("{\"event\": \"" + event + "\"");
-    else if (after && line.starts_with("{\"instance\": ")) return line;
-  }
-  return {};
-}
 
 // A control as the windows element shows it, up to its rect.
 std::string Control(const std::string& className, int id, const std::string& text, bool focused,
@@ -135,27 +126,6 @@ TEST_F(SidebarDialogTest, AClickOnAControlThatIsNotThereIsRefused) {
       << events[0];
   EXPECT_NE(events[1].find("\"result\": \"sent to \\\"Test dialog\\\", which closed\""), std::string::npos) << events[1];
   EXPECT_NE(events[2].find("\"result\": \"no dialog open\""), std::string::npos) << events[2];
-}
-
-struct Picture {
-  unsigned width = 0;
-  unsigned height = 0;
-  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB
-  COLORREF At(long x, long y) const {
-    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-};
-
-bool ReadPicture(const std::string& path, Picture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return false;
-  image.format = PNG_FORMAT_BGRA;
-  picture.width = image.width;
-  picture.height = image.height;
-  picture.pixels.resize(PNG_IMAGE_SIZE(image) / 4);
-  return png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) != 0;
 }
 
 // The rect of the first window the line shows whose text is `text`.

@@ -70,7 +70,7 @@ TEST_F(SidebarScriptTest, AScriptDrivesTheRowsMenuAndStateAndEachEventSaysWhatIt
   EXPECT_NE(restarted.find("ALPHA"), std::string::npos);
 }
 
-TEST_F(SidebarScriptTest, TheDetailsNameTheRowAndSayWhetherItsControlWasMade) {
+TEST_F(SidebarScriptTest, TheDetailsNameTheRowAndSayWhetherItsControlIsShown) {
   const testing::RunResult run =
       Sidebar({"--json", "--duration", "30", "--input",
                Script("details\nkey Escape\nkey Down\nkey Down\nkey v\nquit\n")});
@@ -78,8 +78,9 @@ TEST_F(SidebarScriptTest, TheDetailsNameTheRowAndSayWhetherItsControlWasMade) {
   const std::vector<std::string> events = EventLines(run.out);
   ASSERT_EQ(events.size(), 6u) << run.out;
   EXPECT_EQ(events[0],
-            Event("details", 1, "details", true, kOk, "details of ALPHA - test row: the details control was made"));
-  EXPECT_EQ(events[1], Event("key Escape", 2, "close", true, "", "details closed"));
+            Event("details", 1, "details", true, kOk, "details of ALPHA - test row: shown"));
+  EXPECT_EQ(events[1], Event("key Escape", 2, "close", true, "", "details closed", "",
+                             "\"details control released: ALPHA\""));
   EXPECT_EQ(events[4], Event("key v", 5, "details", false, kNotImpl,
                              "details of plain - test row: the plug-in offers no details view"));
 }

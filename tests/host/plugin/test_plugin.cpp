@@ -24,6 +24,7 @@
 #include "platform/user/user.h"
 #include "platform/user/window.h"
 #include "platform/user/window_class.h"
+#include "tests/host/plugin/test_control.h"
 #include "tests/host/plugin/test_plugin_ids.h"
 
 namespace {
@@ -71,7 +72,7 @@ std::u16string Format(const char* format, double value) {
   return Utf8ToWide(text);
 }
 
-// Stands in for an IPicture, and for a row's details control: the host only holds them.
+// Stands in for an IPicture: the host only holds it.
 class CFakePicture : public comkit::ObjectRoot, public IPersist {
  public:
   static constexpr auto Interfaces() { return comkit::InterfaceTable<CFakePicture>().Entry<IPersist>(); }
@@ -117,12 +118,16 @@ class CTestRow : public comkit::ObjectRoot, public IPanelItemHandler {
   }
   STDMETHODIMP ShowItemTip(long, long) override { return E_NOTIMPL; }
   STDMETHODIMP DropOnItem(IUnknown*) override { return E_NOTIMPL; }
-  // As a quote row does it, with a control of no kind; a plain row leaves its details to the host.
+  // As a quote row does it, with a small activatable control that announces its release; a plain
+  // row leaves its details to the host.
   STDMETHODIMP CreateDetailsView(BSTR* title, long* flags, IUnknown** control, long) override {
     if (spec_.name.starts_with(u"plain")) return E_NOTIMPL;
     ComPtr<IPanelItem> item;
     if (FAILED(QueryInterface(IID_IPanelItem, item.put_void()))) return E_INVALIDARG;
-    const HRESULT hr = comkit::CreateInstance<CFakePicture>(nullptr, IID_IUnknown, reinterpret_cast<void**>(control));
+    auto made = comkit::MakeObject<test_control::CTestControl>();
+    if (!made) return E_OUTOFMEMORY;
+    made->Set(nullptr, WideToUtf8(spec_.name), true, comkit::ThisModule().Instance());
+    const HRESULT hr = made->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(control));
     if (FAILED(hr)) return hr;
     item->GetTitleLine(title);
     *flags = 13;
@@ -436,7 +441,10 @@ TEST_PLUGIN_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** 
 TEST_PLUGIN_EXPORT HRESULT DllCanUnloadNow() {
   const HRESULT hr = comkit::ThisModule().CanUnloadNow();
   // The window class goes with the library; no window of it is left once nothing is alive.
-  if (hr == S_OK) UnregisterClassW(kWindowClass, comkit::ThisModule().Instance());
+  if (hr == S_OK) {
+    UnregisterClassW(kWindowClass, comkit::ThisModule().Instance());
+    UnregisterClassW(test_control::kPanelClass, comkit::ThisModule().Instance());
+  }
   return hr;
 }
 TEST_PLUGIN_EXPORT HRESULT DllRegisterServer() {
