@@ -3,6 +3,7 @@
 #include "platform/comkit/composite_control.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "platform/base/errors.h"
@@ -13,6 +14,8 @@ namespace vantrel::comkit {
 
 CompositeControl::CompositeControl(const CLSID& clsid, UINT templateId, HINSTANCE instance)
     : DialogImpl(templateId, instance), clsid_(clsid) {
+  // Advise then never allocates, so it cannot fail for memory halfway.
+  advises_.reserve(kMaxControlAdvises);
   if (const std::optional<res::DialogTemplate> tmpl = FindTemplate()) {
     naturalExtent_ = ole::PixelToHiMetric(user::dialog::TemplatePixelSize(*tmpl));
   }
@@ -22,7 +25,14 @@ CompositeControl::CompositeControl(const CLSID& clsid, UINT templateId, HINSTANC
 CompositeControl::~CompositeControl() = default;
 
 BOOL CompositeControl::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  return ProcessControlMessage(hwnd, message, wParam, lParam, result);
+  if (ProcessControlMessage(hwnd, message, wParam, lParam, result) != FALSE) return TRUE;
+  // A click into an in-place active panel makes it the UI-active object; the dialog manager
+  // still answers the message.
+  if (message == WM_MOUSEACTIVATE && inPlaceActive_ && !uiActive_ && clientSite_) {
+    const ComPtr<IOleClientSite> site = clientSite_;
+    ActivateInPlace(site.Get(), true);
+  }
+  return FALSE;
 }
 
 // IOleObject
@@ -40,9 +50,11 @@ STDMETHODIMP CompositeControl::SetHostNames(LPCOLESTR /*containerApp*/, LPCOLEST
 
 STDMETHODIMP CompositeControl::Close(DWORD /*saveOption*/) {
   InPlaceDeactivate();
-  // A sink may unadvise while it hears OnClose: tell a copy.
-  const std::vector<AdviseEntry> sinks = advises_;
-  for (const AdviseEntry& entry : sinks) entry.sink->OnClose();
+  // A sink may unadvise while it hears OnClose: tell the ones held when Close began.
+  std::array<ComPtr<IAdviseSink>, kMaxControlAdvises> sinks;
+  std::size_t count = 0;
+  for (const AdviseConnection& entry : advises_) sinks[count++] = entry.sink;
+  for (std::size_t i = 0; i < count; ++i) sinks[i]->OnClose();
   inPlaceSite_ = nullptr;
   return S_OK;
 }
@@ -134,17 +146,13 @@ STDMETHODIMP CompositeControl::Advise(IAdviseSink* sink, DWORD* connection) {
 
 STDMETHODIMP CompositeControl::Unadvise(DWORD connection) {
   const auto found = std::find_if(advises_.begin(), advises_.end(),
-                                  [connection](const AdviseEntry& e) { return e.cookie == connection; });
+                                  [connection](const AdviseConnection& e) { return e.cookie == connection; });
   if (found == advises_.end()) return OLE_E_NOCONNECTION;
   advises_.erase(found);
   return S_OK;
 }
 
-STDMETHODIMP CompositeControl::EnumAdvise(IEnumSTATDATA** advises) {
-  if (advises == nullptr) return E_POINTER;
-  *advises = nullptr;
-  return E_NOTIMPL;
-}
+STDMETHODIMP CompositeControl::EnumAdvise(IEnumSTATDATA** advises) { return EnumerateAdvises(advises_, advises); }
 
 STDMETHODIMP CompositeControl::GetMiscStatus(DWORD aspect, DWORD* status) {
   return ReadMiscStatus(clsid_, aspect, status);

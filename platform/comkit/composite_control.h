@@ -36,8 +36,9 @@
 //               CLSID\{clsid}\MiscStatus (the aspect's subkey, else the key's default value, else
 //               0; REGDB_E_CLASSNOTREG without the CLSID key). GetUserType reads the CLSID key's
 //               default value (AuxUserType\<form> for the short and application names) into task
-//               memory. Advise keeps up to kMaxControlAdvises sinks. EnumAdvise, EnumVerbs
-//               (OLEOBJ_E_NOVERBS), monikers, data and the colour scheme are not offered.
+//               memory. Advise keeps up to kMaxControlAdvises sinks, EnumAdvise lists them
+//               (advise_enum.h). EnumVerbs (OLEOBJ_E_NOVERBS), monikers, data and the colour
+//               scheme are not offered.
 //   IOleInPlaceObject(Windowless)  GetWindow (E_FAIL without a panel), InPlaceDeactivate (UI
 //               deactivates, destroys the panel, OnInPlaceDeactivate), UIDeactivate
 //               (SetActiveObject(null) on frame and document, OnUIDeactivate(FALSE)),
@@ -63,16 +64,18 @@
 //   IDataObject  no formats: GetData and QueryGetData DATA_E_FORMATETC, advises
 //               OLE_E_ADVISENOTSUPPORTED, the rest E_NOTIMPL.
 //   ISpecifyPropertyPages (CompositeControlImpl<T>)  the pages of T's property map, in map order.
+// The panel's messages reach ProcessControlMessage first; of what it leaves, WM_MOUSEACTIVATE on
+// an in-place active panel UI-activates the control (the dialog manager still answers it).
 // Leaves out: windowless activation, menu merging, border space, undo, the property frame verb,
 // ambient properties, drawing to metafiles or printers.
 // Fails: as above; nothing is thrown across the interfaces. Use a control on its thread only.
 #pragma once
 
-#include <cstring>
 #include <vector>
 
 #include "platform/com/com_ptr.h"
 #include "platform/com/taskmem.h"
+#include "platform/comkit/advise_enum.h"
 #include "platform/comkit/dialog_impl.h"
 #include "platform/comkit/interface_table.h"
 #include "platform/comkit/object_root.h"
@@ -220,29 +223,13 @@ class CompositeControl : public ObjectRoot,
   ComPtr<IAdviseSink> viewSink_;
   DWORD viewAspects_ = 0;
   DWORD viewAdvf_ = 0;
-  struct AdviseEntry {
-    DWORD cookie;
-    ComPtr<IAdviseSink> sink;
-  };
-  std::vector<AdviseEntry> advises_;
+  std::vector<AdviseConnection> advises_;
   DWORD nextCookie_ = 1;
   RECT posRect_{};
   bool inPlaceActive_ = false;
   bool uiActive_ = false;
   ULONG freezeCount_ = 0;
 };
-
-// The pages of T's property map in task memory (ISpecifyPropertyPages::GetPages).
-template <class Counted, std::size_t N>
-HRESULT CopyPages(const std::array<CLSID, N>& pages, Counted* out) {
-  if (out == nullptr) return E_POINTER;
-  out->cElems = 0;
-  out->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID) * (N == 0 ? 1 : N)));
-  if (out->pElems == nullptr) return E_OUTOFMEMORY;
-  if constexpr (N > 0) std::memcpy(out->pElems, pages.data(), sizeof(GUID) * N);
-  out->cElems = static_cast<ULONG>(N);
-  return S_OK;
-}
 
 // The base a control derives from: adds ISpecifyPropertyPages over T's property map, and the
 // interface entries of every standard control interface.

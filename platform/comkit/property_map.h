@@ -18,7 +18,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
+#include "platform/com/taskmem.h"
 #include "platform/com/variant.h"
 #include "platform/comkit/property_stream.h"
 
@@ -224,6 +226,19 @@ constexpr auto PropertyPages() {
   for (const auto& e : property_map_detail::kMap<T>)
     if (!property_map_detail::IsNullGuid(e.page)) pages[i++] = e.page;
   return pages;
+}
+
+// The pages in task memory, as ISpecifyPropertyPages::GetPages hands them out (Counted is a CAUUID,
+// whichever header declares it); a control without pages still gets a block to free.
+template <class Counted, std::size_t N>
+HRESULT CopyPages(const std::array<CLSID, N>& pages, Counted* out) {
+  if (out == nullptr) return E_POINTER;
+  out->cElems = 0;
+  out->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID) * (N == 0 ? 1 : N)));
+  if (out->pElems == nullptr) return E_OUTOFMEMORY;
+  if constexpr (N > 0) std::memcpy(out->pElems, pages.data(), sizeof(GUID) * N);
+  out->cElems = static_cast<ULONG>(N);
+  return S_OK;
 }
 
 }  // namespace vantrel::comkit

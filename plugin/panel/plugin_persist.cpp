@@ -1,10 +1,8 @@
 // The plug-in's settings stream: version, invert flag and symbol string, in the class library's
 // property-map format (comkit/property_stream.h), and its property page.
-#include <cstring>
 #include <string>
 
 #include "platform/base/debugout.h"
-#include "platform/com/taskmem.h"
 #include "plugin/panel/vantrel_plugin.h"
 
 namespace vantrel::panel {
@@ -119,14 +117,8 @@ STDMETHODIMP CVantrelPlugin::GetClassID(CLSID* clsid) {
 STDMETHODIMP CVantrelPlugin::IsDirty() { return dirty_ ? S_OK : S_FALSE; }
 
 STDMETHODIMP CVantrelPlugin::GetPages(CAUUID* pages) {
-  if (pages == nullptr) return E_POINTER;
   static constexpr auto kPages = comkit::PropertyPages<CVantrelPlugin>();
-  pages->cElems = 0;
-  pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID) * kPages.size()));
-  if (pages->pElems == nullptr) return E_OUTOFMEMORY;
-  std::memcpy(pages->pElems, kPages.data(), sizeof(GUID) * kPages.size());
-  pages->cElems = static_cast<ULONG>(kPages.size());
-  return S_OK;
+  return comkit::CopyPages(kPages, pages);
 }
 
 }  // namespace vantrel::panel

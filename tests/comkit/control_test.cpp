@@ -272,6 +272,62 @@ TEST_F(ControlTest, HideThenDeactivateThenCloseTakeThePanelDownAndLetTheSitesGo)
   EXPECT_EQ(control_->Release(), 1u);
 }
 
+TEST_F(ControlTest, AClickIntoTheInPlaceActivePanelUIActivatesTheControl) {
+  Object()->SetClientSite(Site());
+  ASSERT_EQ(Object()->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, Site(), -1, parent_, nullptr), S_OK);
+  HWND panel = nullptr;
+  InPlace()->GetWindow(&panel);
+  const std::size_t before = site_->log.size();
+  SendMessageW(panel, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(parent_), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  EXPECT_TRUE(control_->UIActive());
+  EXPECT_EQ(LogFrom(before), (CallLog{"GetWindow", "GetWindowContext", "OnUIActivate", "frame.SetActiveObject",
+                                      "document.SetActiveObject", "ShowObject"}));
+  SendMessageW(panel, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(parent_), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  EXPECT_EQ(site_->log.size(), before + 6) << "an active control stays as it is";
+}
+
+TEST_F(ControlTest, EnumAdviseListsTheConnectionsHeldWhenItWasAsked) {
+  ComPtr<comkit::ComObject<CTestSink>> first = comkit::MakeObject<CTestSink>();
+  ComPtr<comkit::ComObject<CTestSink>> second = comkit::MakeObject<CTestSink>();
+  DWORD cookies[2] = {};
+  ASSERT_EQ(Object()->Advise(first.Get(), &cookies[0]), S_OK);
+  ASSERT_EQ(Object()->Advise(second.Get(), &cookies[1]), S_OK);
+  EXPECT_NE(cookies[0], cookies[1]);
+  ComPtr<IEnumSTATDATA> listed;
+  ASSERT_EQ(Object()->EnumAdvise(listed.put()), S_OK);
+  ASSERT_EQ(Object()->Unadvise(cookies[0]), S_OK);
+
+  STATDATA items[3] = {};
+  ULONG fetched = 0;
+  EXPECT_EQ(listed->Next(3, items, &fetched), S_FALSE);
+  ASSERT_EQ(fetched, 2u);
+  EXPECT_EQ(items[0].dwConnection, cookies[0]);
+  EXPECT_EQ(items[0].pAdvSink, static_cast<IAdviseSink*>(first.Get()));
+  EXPECT_EQ(items[1].dwConnection, cookies[1]);
+  for (ULONG i = 0; i < fetched; ++i) items[i].pAdvSink->Release();
+
+  ComPtr<IEnumSTATDATA> copy;
+  ASSERT_EQ(listed->Reset(), S_OK);
+  ASSERT_EQ(listed->Skip(1), S_OK);
+  ASSERT_EQ(listed->Clone(copy.put()), S_OK);
+  ASSERT_EQ(copy->Next(1, items, nullptr), S_OK);
+  EXPECT_EQ(items[0].dwConnection, cookies[1]) << "the clone starts where its original stood";
+  items[0].pAdvSink->Release();
+  EXPECT_EQ(copy->Skip(1), S_FALSE);
+  EXPECT_EQ(listed->Next(2, items, nullptr), E_POINTER);
+  ASSERT_EQ(Object()->Unadvise(cookies[1]), S_OK);
+}
+
+TEST_F(ControlTest, AdviseRefusesMoreSinksThanItKeeps) {
+  ComPtr<comkit::ComObject<CTestSink>> sink = comkit::MakeObject<CTestSink>();
+  DWORD cookie = 0;
+  for (std::size_t i = 0; i < comkit::kMaxControlAdvises; ++i) ASSERT_EQ(Object()->Advise(sink.Get(), &cookie), S_OK);
+  EXPECT_EQ(Object()->Advise(sink.Get(), &cookie), E_OUTOFMEMORY);
+  EXPECT_EQ(cookie, 0u);
+  ASSERT_EQ(Object()->Close(OLECLOSE_NOSAVE), S_OK);
+  EXPECT_EQ(sink->closes, static_cast<int>(comkit::kMaxControlAdvises));
+}
+
 TEST_F(ControlTest, ActivatingAgainAfterDeactivationMakesANewPanel) {
   Object()->SetClientSite(Site());
   ASSERT_EQ(Object()->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, Site(), -1, parent_, nullptr), S_OK);
