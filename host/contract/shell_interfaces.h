@@ -5,13 +5,13 @@
 #pragma once
 
 #include "platform/com/unknown.h"
+#include "platform/ole/ole_control.h"
 #include "platform/user/user_types.h"
 
 namespace vantrel::sidebar {
 
 constexpr IID IID_IObjectWithSite = GuidLiteral("{FC4801A3-2BA9-11CF-A229-00AA003D7352}");
 constexpr IID IID_IContextMenu = GuidLiteral("{000214E4-0000-0000-C000-000000000046}");
-constexpr IID IID_ISpecifyPropertyPages = GuidLiteral("{B196B28B-BAB4-101A-B69C-00AA00341D07}");
 
 struct IObjectWithSite : IUnknown {
   STDMETHOD(SetSite)(IUnknown* site) PURE;                // 3
@@ -37,14 +37,9 @@ struct IContextMenu : IUnknown {
   STDMETHOD(GetCommandString)(UINT_PTR id, UINT type, UINT* reserved, LPSTR name, UINT max) PURE;  // 5
 };
 
-// A counted array of GUIDs in memory from CoTaskMemAlloc, freed by the receiver.
-struct CAUUID {
-  ULONG cElems;
-  GUID* pElems;
-};
-
-struct ISpecifyPropertyPages : IUnknown {
-  STDMETHOD(GetPages)(CAUUID* pages) PURE;  // 3
-};
+// The options pages' interface is OLE's own, shared with the controls.
+using ::CAUUID;
+using ::IID_ISpecifyPropertyPages;
+using ::ISpecifyPropertyPages;
 
 }  // namespace vantrel::sidebar
