@@ -18,3 +18,6 @@
 // The direction arrows, of the custom type "GIF" (the down arrow is a bitmap file all the same).
 #define IDR_ARROW_UP 211
 #define IDR_ARROW_DOWN 209
+
+// The registry script of the control class.
+#define IDR_TESSALY_CTRL 101
