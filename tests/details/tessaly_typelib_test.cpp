@@ -1,5 +1,5 @@
 // The Tessaly library as a client finds it: the type library it carries, with ITessalyCtrl's
-// members, the events interface and the class, and the exports of a library with no class yet.
+// members, the events interface and the class, and the exports that serve the class.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST_F(TessalyTypeLib, EveryMemberInvokesItsSlotWithItsType) {
   EXPECT_EQ(read.On(info.Get(), control, 14, DISPATCH_PROPERTYGET), DISP_E_MEMBERNOTFOUND);
 }
 
-TEST(TessalyLibrary, OffersNoClassYetAndUnloads) {
+TEST(TessalyLibrary, ServesTheControlClassAndUnloadsOnceItsObjectsAreGone) {
   const vantrel::UniqueLibrary library(dlopen(TESSALY_LIBRARY, RTLD_NOW | RTLD_LOCAL));
   ASSERT_TRUE(library) << dlerror();
   auto getClassObject =
@@ -113,9 +113,17 @@ TEST(TessalyLibrary, OffersNoClassYetAndUnloads) {
   auto canUnloadNow = reinterpret_cast<HRESULT (*)()>(dlsym(library.get(), "DllCanUnloadNow"));
   ASSERT_NE(getClassObject, nullptr);
   ASSERT_NE(canUnloadNow, nullptr);
-  void* factory = reinterpret_cast<void*>(1);
-  EXPECT_EQ(getClassObject(CLSID_TessalyCtrl, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
-  EXPECT_EQ(factory, nullptr);
+  void* other = reinterpret_cast<void*>(1);
+  EXPECT_EQ(getClassObject(IID_ITessalyCtrl, IID_IClassFactory, &other), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(other, nullptr);
+
+  ComPtr<IClassFactory> factory;
+  ASSERT_EQ(getClassObject(CLSID_TessalyCtrl, IID_IClassFactory, factory.put_void()), S_OK);
+  ComPtr<ITessalyCtrl> control;
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITessalyCtrl, control.put_void()), S_OK);
+  EXPECT_EQ(canUnloadNow(), S_FALSE);
+  control = nullptr;
+  factory = nullptr;
   EXPECT_EQ(canUnloadNow(), S_OK);
 }
 
