@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: builds everything, starts the local quote site on a free port, installs the
-# sidebar host's classes and the quote plug-in into a private registry and store under
-# build/demo, and runs the terminal sidebar with live quotes until you press q or Ctrl-C.
+# sidebar host's classes, the quote plug-in and the details control into a private registry and
+# store under build/demo, and runs the terminal sidebar with live quotes until you press q or
+# Ctrl-C.
 # The first run adds the plug-in with a default list; later runs keep the list you left.
 # Extra arguments go to the sidebar, for instance: scripts/demo.sh --json --duration 20
 source "$(dirname "$0")/common.sh"
@@ -22,6 +23,7 @@ echo "Local quote site: http://$VANTREL_QUOTE_SITE/ (simulated market)" >&2
 
 build/bin/sidebar --install >/dev/null
 build/bin/halvern-register build/lib/libHalvernVantrel.so >/dev/null
+build/bin/regsvr build/lib/libTessaly.so >/dev/null
 
 if build/bin/sidebar --list | grep -q '{020E665D-53D9-428F-8735-B4B6CC72DC43}  ('; then
   build/bin/sidebar "$@"

@@ -1,17 +1,23 @@
-// The sidebar with the real quote plug-in against the local quote site, as a user runs it: the
-// rows carry the names and values the site served, the list survives a restart, and a script
-// opens a quote page, shows a row's notice, asks for its details and removes a row.
+// The sidebar with the real quote plug-in and the real details control against the local quote
+// site, as a user runs it: the rows carry the names and values the site served, the list survives
+// a restart, a script opens a quote page, shows a row's notice, asks for its details and removes a
+// row, and a row's details panel shows the values the site served.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 
+#include "platform/base/wstring.h"
+#include "plugin/panel/format_grouped.h"
 #include "plugin/quotes/quote_page_parser.h"
 #include "plugin/quotes/watch_list.h"
 #include "tests/host/host_fixture.h"
+#include "tests/host/script_fixture.h"
 #include "tests/quotesite/quotesite_process.h"
 #include "tests/quotesite/raw_http.h"
 
@@ -26,9 +32,9 @@ std::string LastLine(const std::string& out) {
   return out.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
 }
 
-// The title and value lines a row should show for `symbol`, from the page the site serves now
-// (its clock is frozen), read with the project's parser.
-std::pair<std::string, std::string> ExpectedLines(int port, const char* symbol, const char* name) {
+// The entry's values parsed from the page the site serves now (its clock is frozen), read with
+// the project's parser.
+QuoteValues ParsedValues(int port, const char* symbol) {
   quotesite::testing::RawResponse page = quotesite::testing::HttpGet(port, std::string("/apps/quote?ticker=") + symbol);
   WatchList list;
   std::string ascii(symbol);
@@ -36,6 +42,12 @@ std::pair<std::string, std::string> ExpectedLines(int port, const char* symbol, 
   QuoteEntry& entry = *list.begin();
   QuotePageParser parser(list.Lock());
   parser.ParsePage(entry, page.body.data());
+  return entry;
+}
+
+// The title and value lines a row should show for `symbol`.
+std::pair<std::string, std::string> ExpectedLines(int port, const char* symbol, const char* name) {
+  const QuoteValues entry = ParsedValues(port, symbol);
   char value[128];
   std::snprintf(value, sizeof value, "%.2f   %+.2f(%+.2f%%)", entry.price, entry.change, entry.changePercent);
   return {std::string(symbol) + " - " + name, value};
@@ -49,6 +61,8 @@ class SidebarQuotesTest : public SidebarTest {
     ASSERT_EQ(Sidebar({"--install"}).exitCode, 0);
     const std::string registerCommand = std::string(HALVERN_REGISTER) + " " + HALVERN_VANTREL_LIBRARY + " >/dev/null";
     ASSERT_EQ(std::system(registerCommand.c_str()), 0);
+    const std::string registerControl = std::string(REGSVR) + " " + TESSALY_LIBRARY + " >/dev/null";
+    ASSERT_EQ(std::system(registerControl.c_str()), 0);
   }
 };
 
@@ -107,11 +121,8 @@ TEST_F(SidebarQuotesTest, AScriptWaitsForTheQuotesThenOpensARowShowsItsNoticeAsk
                       "\"messageBoxes\": [\"Not interesting: " + titleLine + "\"]"),
             std::string::npos)
       << run.out;
-  // The details control is not installed: the row's details say so, with the reason.
-  EXPECT_NE(EventLine(run.out, "details")
-                .find("\"ok\": false, \"hresult\": \"0x80040154 (REGDB_E_CLASSNOTREG)\", \"result\": \"details of " +
-                      titleLine + ": the details control could not be created: 0x80040154 (REGDB_E_CLASSNOTREG)\""),
-            std::string::npos)
+  // The details control is installed: the row's details show it.
+  EXPECT_NE(EventLine(run.out, "details").find("\"result\": \"details of " + titleLine + ": shown"), std::string::npos)
       << run.out;
   EXPECT_NE(EventLine(run.out, "remove").find("\"result\": \"removed " + titleLine), std::string::npos) << run.out;
   EXPECT_EQ(OpenedUrls(1), std::vector<std::string>{url});
@@ -120,6 +131,69 @@ TEST_F(SidebarQuotesTest, AScriptWaitsForTheQuotesThenOpensARowShowsItsNoticeAsk
   ASSERT_EQ(restarted.exitCode, 0) << restarted.err;
   EXPECT_EQ(LastLine(restarted.out).find("NRVL:US"), std::string::npos) << restarted.out;
   EXPECT_NE(LastLine(restarted.out).find("KORB:LN"), std::string::npos) << restarted.out;
+}
+
+// A price as the details view puts it, or the control's own text when the page lacked it.
+std::string Price(const QuoteValues& values, int slot, double value, const char* otherwise) {
+  if ((values.naMask & SlotBit(slot)) != 0) return otherwise;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+// The texts of the panel's labels for the entry's values, by label id: the details view's
+// formats as the control shows them.
+std::map<int, std::string> ExpectedLabels(const QuoteValues& v, const std::string& symbol) {
+  const auto missing = [&](int slot) { return (v.naMask & SlotBit(slot)) != 0; };
+  const std::string percent = missing(kSlotChangePercent) ? "(N.A.)" : [&] {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.2f%%)", v.changePercent);
+    return std::string(text);
+  }();
+  const std::string volume =
+      missing(kSlotVolume) ? "N.A." : WideToUtf8(panel::FormatGrouped(Utf8ToWide(std::to_string(v.volume)), 0));
+  return {{204, Price(v, kSlotPrice, v.price, "N.A.")},
+          {205, Price(v, kSlotChange, v.change, "N.A.") + percent},
+          {212, volume},
+          {206, Price(v, kSlotOpen, v.open, "N.A.")},
+          {207, Price(v, kSlotBid, v.bid, "N.A.")},
+          {208, Price(v, kSlotAsk, v.ask, "N.A.")},
+          {209, Price(v, kSlotDayLow, v.dayLow, "{LOW}") + " - " + Price(v, kSlotDayHigh, v.dayHigh, "{HIGH}")},
+          {210, Price(v, kSlotWeek52Low, v.week52Low, "{LOW}") + " - " +
+                    Price(v, kSlotWeek52High, v.week52High, "{HIGH}")},
+          {201, "Chart Builder for " + symbol},
+          {202, "Recent news for " + symbol},
+          {203, ""}};  // the arrow's picture label
+}
+
+// The labels of the details element's windows with their texts, by id.
+std::map<int, std::string> ShownLabels(const std::string& details) {
+  static const std::regex label("\"id\": (2[0-9][0-9]), \"parent\": [0-9]+, \"text\": \"([^\"]*)\"");
+  std::map<int, std::string> shown;
+  for (auto it = std::sregex_iterator(details.begin(), details.end(), label); it != std::sregex_iterator(); ++it)
+    shown[std::stoi((*it)[1].str())] = (*it)[2].str();
+  return shown;
+}
+
+TEST_F(SidebarQuotesTest, ARowsDetailsPanelShowsTheValuesTheSiteServedForItsSymbol) {
+  quotesite::testing::QuotesiteProcess site({"--at", "2026-12-16T15:00:00Z"});
+  InstallWithSite(site.port());
+  ASSERT_EQ(Sidebar({"--add", "HalvernVantrel.Plugin.1", "--set", "Currencies=NRVL:US", "--duration", "0"}).exitCode,
+            0);
+  const auto script = Folder() / "details.txt";
+  std::ofstream(script) << "wait 17000\ndetails\nquit\n";
+  const RunResult run = Sidebar({"--json", "--duration", "60", "--input", script.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  const auto [titleLine, valueLine] = ExpectedLines(site.port(), "NRVL:US", "Northvale Technologies Inc");
+  EXPECT_NE(EventLine(run.out, "details").find("\"result\": \"details of " + titleLine + ": shown"), std::string::npos)
+      << run.out;
+  const std::string shown = PanelLineAfter(run.out, "details");
+  const std::size_t at = shown.find("\"details\": ");
+  ASSERT_NE(at, std::string::npos) << shown;
+  const std::string details = shown.substr(at);
+  EXPECT_TRUE(details.starts_with("\"details\": {\"title\": \"" + titleLine + "\"")) << details;
+  EXPECT_EQ(ShownLabels(details), ExpectedLabels(ParsedValues(site.port(), "NRVL:US"), "NRVL:US")) << details;
 }
 
 }  // namespace
