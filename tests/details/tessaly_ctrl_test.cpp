@@ -51,15 +51,15 @@ TEST_F(TessalyCtrlTest, APanelOfPropertiesNeverSetShowsTheDefaultsBareLinksAndTh
   const HWND panel = Activate();
   ASSERT_NE(panel, nullptr);
   const Shown expected[] = {{IDC_CURPRICE, "N.A."},
-                                {IDC_PRICECHG, "N.A.(N.A)"},
-                                {IDC_VOLUME, "N.A."},
-                                {IDC_OPENPRICE, "N.A."},
-                                {IDC_BIDPRICE, "N.A."},
-                                {IDC_ASKPRICE, "N.A."},
-                                {IDC_DAYRANGE, "{LOW} - {HIGH}"},
-                                {IDC_WK52RANGE, "{LOW} - {HIGH}"},
-                                {IDC_CHART_LINK, "Chart Builder for "},
-                                {IDC_NEWS_LINK, "Recent news for "}};
+                            {IDC_PRICECHG, "N.A.(N.A)"},
+                            {IDC_VOLUME, "N.A."},
+                            {IDC_OPENPRICE, "N.A."},
+                            {IDC_BIDPRICE, "N.A."},
+                            {IDC_ASKPRICE, "N.A."},
+                            {IDC_DAYRANGE, "{LOW} - {HIGH}"},
+                            {IDC_WK52RANGE, "{LOW} - {HIGH}"},
+                            {IDC_CHART_LINK, "Chart Builder for "},
+                            {IDC_NEWS_LINK, "Recent news for "}};
   for (const Shown& label : expected) EXPECT_EQ(LabelText(label.id), label.text) << "label " << label.id;
   const std::string base = vantrel::QuoteSiteBaseUrl();
   EXPECT_EQ(LinkUrl(panel, IDC_CHART_LINK), base + "/apps/cbuilder?ticker1=");

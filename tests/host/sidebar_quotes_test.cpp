@@ -64,6 +64,16 @@ class SidebarQuotesTest : public SidebarTest {
     const std::string registerControl = std::string(REGSVR) + " " + TESSALY_LIBRARY + " >/dev/null";
     ASSERT_EQ(std::system(registerControl.c_str()), 0);
   }
+  // The plug-in added with the symbols, then a JSON run of the script's lines. The script's wait
+  // is a timer: the plug-in's worker and its 15 s rebuild go on while it runs.
+  RunResult RunScript(const std::string& symbols, const std::string& lines) {
+    const RunResult added = Sidebar({"--add", "HalvernVantrel.Plugin.1", "--set", "Currencies=" + symbols,
+                                     "--duration", "0"});
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    const auto script = Folder() / "script.txt";
+    std::ofstream(script) << lines;
+    return Sidebar({"--json", "--duration", "60", "--input", script.string()});
+  }
 };
 
 TEST_F(SidebarQuotesTest, RowsShowWhatTheSiteServedAndTheListSurvivesARestart) {
@@ -101,13 +111,7 @@ std::string EventLine(const std::string& out, const std::string& event) {
 TEST_F(SidebarQuotesTest, AScriptWaitsForTheQuotesThenOpensARowShowsItsNoticeAsksForItsDetailsAndRemovesIt) {
   quotesite::testing::QuotesiteProcess site({"--at", "2026-12-16T15:00:00Z"});
   InstallWithSite(site.port());
-  ASSERT_EQ(Sidebar({"--add", "HalvernVantrel.Plugin.1", "--set", "Currencies=NRVL:US,KORB:LN", "--duration", "0"})
-                .exitCode,
-            0);
-  // The wait is a timer: the plug-in's worker and its 15 s rebuild go on while it runs.
-  const auto script = Folder() / "script.txt";
-  std::ofstream(script) << "wait 17000\nopen\naction 2\ndetails\nremove\nquit\n";
-  const RunResult run = Sidebar({"--json", "--duration", "60", "--input", script.string()});
+  const RunResult run = RunScript("NRVL:US,KORB:LN", "wait 17000\nopen\naction 2\ndetails\nremove\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   const auto [titleLine, valueLine] = ExpectedLines(site.port(), "NRVL:US", "Northvale Technologies Inc");
@@ -178,11 +182,7 @@ std::map<int, std::string> ShownLabels(const std::string& details) {
 TEST_F(SidebarQuotesTest, ARowsDetailsPanelShowsTheValuesTheSiteServedForItsSymbol) {
   quotesite::testing::QuotesiteProcess site({"--at", "2026-12-16T15:00:00Z"});
   InstallWithSite(site.port());
-  ASSERT_EQ(Sidebar({"--add", "HalvernVantrel.Plugin.1", "--set", "Currencies=NRVL:US", "--duration", "0"}).exitCode,
-            0);
-  const auto script = Folder() / "details.txt";
-  std::ofstream(script) << "wait 17000\ndetails\nquit\n";
-  const RunResult run = Sidebar({"--json", "--duration", "60", "--input", script.string()});
+  const RunResult run = RunScript("NRVL:US", "wait 17000\ndetails\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   const auto [titleLine, valueLine] = ExpectedLines(site.port(), "NRVL:US", "Northvale Technologies Inc");
