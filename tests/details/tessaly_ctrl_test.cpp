@@ -8,6 +8,9 @@
 
 #include "common/quote_site.h"
 #include "details/link/link_record.h"
+#include "platform/com/guid.h"
+#include "platform/com/stream.h"
+#include "platform/com/taskmem.h"
 #include "platform/comkit/persist.h"
 #include "tests/details/tessaly_ctrl_fixture.h"
 
@@ -334,6 +337,55 @@ TEST_F(TessalyCtrlTest, ClassInfoNamesTheCoclassAndItsEventsAndTheConnectionPoin
   }
   ComPtr<IConnectionPoint> none;
   EXPECT_EQ(container->FindConnectionPoint(IID_IAdviseSink, none.put()), CONNECT_E_NOCONNECTION);
+}
+
+TEST_F(TessalyCtrlTest, AStreamKeepsTheExtentAndTheStockPropertiesButNotTheQuote) {
+  SIZEL extent{5000, 2500};
+  ASSERT_EQ(object_->SetExtent(DVASPECT_CONTENT, &extent), S_OK);
+  ASSERT_EQ(control_->put_BackColor(RGB(1, 2, 3)), S_OK);
+  PutText(&ITessalyCtrl::put_Caption, u"caption");
+  PutText(&ITessalyCtrl::put_curprice, u"101.25");
+  ComPtr<IPersistStreamInit> saving;
+  ASSERT_EQ(control_->QueryInterface(IID_IPersistStreamInit, saving.put_void()), S_OK);
+  EXPECT_EQ(saving->IsDirty(), S_OK) << "a stock put marks the control dirty";
+  ComPtr<IStream> stream;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()), S_OK);
+  ASSERT_EQ(saving->Save(stream.Get(), TRUE), S_OK);
+  EXPECT_EQ(saving->IsDirty(), S_FALSE);
+  saving = nullptr;
+
+  MakeControl();
+  ComPtr<IPersistStreamInit> loading;
+  ASSERT_EQ(control_->QueryInterface(IID_IPersistStreamInit, loading.put_void()), S_OK);
+  const LARGE_INTEGER start{};
+  ASSERT_EQ(stream->Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
+  ASSERT_EQ(loading->Load(stream.Get()), S_OK);
+  EXPECT_EQ(loading->IsDirty(), S_FALSE);
+  SIZEL loaded{};
+  ASSERT_EQ(object_->GetExtent(DVASPECT_CONTENT, &loaded), S_OK);
+  EXPECT_EQ(loaded.cx, extent.cx);
+  EXPECT_EQ(loaded.cy, extent.cy);
+  OLE_COLOR colour = 0;
+  ASSERT_EQ(control_->get_BackColor(&colour), S_OK);
+  EXPECT_EQ(colour, RGB(1, 2, 3));
+  vantrel::UniqueBstr caption;
+  ASSERT_EQ(control_->get_Caption(caption.put()), S_OK);
+  EXPECT_EQ(vantrel::BstrView(caption.get()), u"caption");
+  Activate();
+  EXPECT_EQ(LabelText(IDC_CURPRICE), "N.A.");
+}
+
+TEST_F(TessalyCtrlTest, ThePropertyPagesAreTheStockColourFontAndPicturePages) {
+  ComPtr<ISpecifyPropertyPages> pages;
+  ASSERT_EQ(control_->QueryInterface(IID_ISpecifyPropertyPages, pages.put_void()), S_OK);
+  CAUUID named{};
+  ASSERT_EQ(pages->GetPages(&named), S_OK);
+  std::vector<std::string> clsids;
+  for (ULONG i = 0; i < named.cElems; ++i) clsids.push_back(vantrel::WideToUtf8(vantrel::GuidToWide(named.pElems[i])));
+  CoTaskMemFree(named.pElems);
+  EXPECT_EQ(clsids, (std::vector<std::string>{"{7EBDAAE1-8120-11CF-899F-00AA00688B10}",
+                                              "{7EBDAAE0-8120-11CF-899F-00AA00688B10}",
+                                              "{7EBDAAE2-8120-11CF-899F-00AA00688B10}"}));
 }
 
 }  // namespace
