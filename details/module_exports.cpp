@@ -1,7 +1,6 @@
 // The library's class table and its COM exports. Registration runs the control's registry script
-// and registers the library's own type library under the library's path; unregistration undoes
-// both, the type library first, so a script that fails part-way leaves no library named by a
-// class that is gone.
+// and registers the library's own type library under the library's path; unregistration removes
+// both (a type library that was never registered is no error).
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -56,7 +55,6 @@ extern "C" [[gnu::visibility("default")]] HRESULT DllRegisterServer() {
 
 extern "C" [[gnu::visibility("default")]] HRESULT DllUnregisterServer() {
   const HRESULT hr = UnRegisterTypeLib(LIBID_Tessaly, 1, 0, LOCALE_NEUTRAL, SYS_WIN32);
-  // A library that was never registered is no reason to keep the class's keys.
   if (FAILED(hr) && hr != TYPE_E_REGISTRYACCESS) return hr;
   return comkit::UpdateRegistryFromResource(comkit::ThisModule().Instance(), IDR_TESSALY_CTRL, false);
 }
