@@ -79,7 +79,7 @@ void CTessalyCtrl::BuildPanel(HWND panel) {
   }
   changeColour_ = PriceChangeColour(values_);
 
-  if (const HWND arrow = GetDlgItem(panel, IDC_ARROW); arrow != nullptr) {
+  if (const HWND arrow = GetDlgItem(panel, IDC_DIRECTION_ARROW); arrow != nullptr) {
     player_.Unload();
     if (player_.Attach(arrow) && player_.LoadFromResource(ArrowResourceId(values_), kArrowResourceType))
       player_.Draw();

@@ -139,7 +139,7 @@ class TessalyCtrlTest : public ::testing::Test {
   Pixels ArrowPixels(const Legend& legend) const {
     RECT client{};
     const std::vector<COLORREF> all = PanelPixels(client);
-    const RECT label = LabelRect(IDC_ARROW);
+    const RECT label = LabelRect(IDC_DIRECTION_ARROW);
     Pixels rows;
     for (int y = label.top; y < label.top + 14; ++y) {
       std::string row;

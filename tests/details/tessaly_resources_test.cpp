@@ -62,7 +62,7 @@ const std::vector<Item> kPanelItems = {
     {kNoId, 59, 28, 45, 8, 0, 0, u"Day's Range:"},
     {IDC_CHART_LINK, 4, 50, 117, 8, 0, WS_EX_TRANSPARENT, u"Chart Builder for "},
     {IDC_NEWS_LINK, 4, 59, 117, 8, 0, WS_EX_TRANSPARENT, u"Recent news for"},
-    {IDC_ARROW, 41, 5, 9, 11, 0, WS_EX_TRANSPARENT, u""},
+    {IDC_DIRECTION_ARROW, 41, 5, 9, 11, 0, WS_EX_TRANSPARENT, u""},
     {IDC_CURPRICE, 4, 6, 39, 8, SS_ENDELLIPSIS, 0, u"Static"},
     {IDC_OPENPRICE, 26, 19, 26, 8, 0, 0, u"Open:"},
     {IDC_BIDPRICE, 26, 28, 26, 8, 0, 0, u"Open:"},

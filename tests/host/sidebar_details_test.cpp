@@ -4,6 +4,8 @@
 // windows, the snapshot's pixels right of the panels, the terminal's text. Escape, another row
 // or other details close it, and the control announces its release with a message box that the
 // event reports. Keys reach the control, and a click reaches its link label.
+#include <algorithm>
+
 #include "host/app/window_view.h"
 #include "tests/host/plugin/test_control.h"
 #include "tests/host/png_picture.h"
@@ -93,9 +95,11 @@ TEST_F(SidebarDetailsTest, KeysGoToTheControlAndAClickOnItsLinkOpensTheUrl) {
                              "row\\\"\", \"urls\": [\"http://test.example/chart?s=ALPHA\"]"))
       << events[2];
   EXPECT_TRUE(Has(events[3], "\"urls\": [\"http://test.example/chart?s=ALPHA\"]")) << events[3];
-  EXPECT_EQ(OpenedUrls(3), (std::vector<std::string>{"http://test.example/news?tkr=ALPHA",
-                                                     "http://test.example/chart?s=ALPHA",
-                                                     "http://test.example/chart?s=ALPHA"}));
+  // Each URL goes to an opener process of its own, so they may finish in any order.
+  std::vector<std::string> opened = OpenedUrls(3);
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://test.example/chart?s=ALPHA", "http://test.example/chart?s=ALPHA",
+                                              "http://test.example/news?tkr=ALPHA"}));
 }
 
 TEST_F(SidebarDetailsTest, TheSnapshotHoldsTheControlsPixelsAndTheTerminalItsText) {
