@@ -1,14 +1,18 @@
 // The options page's dialog and source box as they are built: the template's items, the page's
 // size, the keys with their flags, and the flags the drop-down list draws.
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/draw_log.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
 #include "platform/res/resources.h"
 #include "platform/user/icon/icon.h"
 #include "platform/user/icon/image_list.h"
@@ -145,6 +149,27 @@ TEST_F(OptionsPageTest, TheSourceBoxOffersTheKeysEachWithItsFlagAndTheIndexWitho
     EXPECT_EQ(item.iImage, i);
     EXPECT_EQ(item.iSelectedImage, i);
   }
+}
+
+TEST_F(OptionsPageTest, TheLegendIsDrawnInFiveLinesWithItsTabsExpandedIntoColumns) {
+  Open(u"");
+  const auto surface = vantrel::user::WindowSurface(frame_);
+  ASSERT_NE(surface, nullptr);
+  auto log = std::make_shared<vantrel::gdi::DrawLog>();
+  vantrel::gdi::SetSurfaceDrawLog(surface, log);
+  InvalidateRect(Dialog(), nullptr, TRUE);
+  UpdateWindow(Dialog());
+  Pump();
+  vantrel::gdi::SetSurfaceDrawLog(surface, nullptr);
+  const std::u16string& legend = ExpectedItems().back().text;
+  int drawn = 0;
+  for (const auto& call : log->Calls()) {
+    if (call.op != vantrel::gdi::DrawOp::DrawText || call.text != legend) continue;
+    ++drawn;
+    EXPECT_NE(call.flags & DT_EXPANDTABS, 0u);
+    EXPECT_EQ(std::count(call.shown.begin(), call.shown.end(), u'\n'), 4) << "no line is wrapped";
+  }
+  EXPECT_EQ(drawn, 1);
 }
 
 // The colours of the top 12 rows of a flag bitmap of the library, as the image list holds them.

@@ -46,6 +46,7 @@ struct ComposeCase {
   int key;
   Strings after;
   std::vector<int> selected;
+  friend void PrintTo(const ComposeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OptionsPageCompose : public OptionsPageTest, public ::testing::WithParamInterface<ComposeCase> {};
