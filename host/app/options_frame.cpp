@@ -148,6 +148,9 @@ HRESULT OptionsFrame::Activate(std::string& error) {
     pages_[i]->Show(i == 0 ? SW_SHOW : SW_HIDE);
     pages_[i]->Move(&area);
   }
+  // Dialog navigation reaches into the pages' windows, which are the frame's only children yet.
+  for (HWND child = GetWindow(Window(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    SetWindowLongPtrW(child, GWL_EXSTYLE, GetWindowLongPtrW(child, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
   // The buttons after the page, so Tab reaches them after its controls; right-aligned.
   const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   struct ButtonSpec {

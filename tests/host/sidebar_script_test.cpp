@@ -49,7 +49,7 @@ TEST_F(SidebarScriptTest, AScriptDrivesTheRowsMenuAndStateAndEachEventSaysWhatIt
       Event("wait 150", 9, "wait", true, "", "waited 150 ms"),
       Event("details", 10, "details", false, kNotImpl,
             "details of plain - test row: the plug-in offers no details view"),
-      Event("options", 11, "options", true, kOk, "options of INSTANCE: shown"),
+      Event("options", 11, "options", true, kOk, "options of Test plug-in: shown"),
       Event("quit", 12, "quit", true, "", "quitting"),
   };
   EXPECT_EQ(EventLines(run.out), expected) << run.out;
@@ -145,12 +145,6 @@ TEST_F(SidebarScriptTest, AMissingInputFileIsOneErrorLine) {
   ASSERT_EQ(errors.size(), 1u) << run.err;
   EXPECT_EQ(errors[0].find("sidebar: cannot read the input "), 0u) << run.err;
   EXPECT_EQ(run.out, "");
-}
-
-TEST_F(SidebarScriptTest, OptionsProbe) {
-  const testing::RunResult run = Sidebar({"--json", "--duration", "30", "--input",
-      Script("options\ntype GAMMA:4\nclick control 12321\nclick control 2\nquit\n")});
-  std::cerr << run.out << run.err;
 }
 
 }  // namespace
