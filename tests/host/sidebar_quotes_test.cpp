@@ -1,7 +1,8 @@
 // The sidebar with the real quote plug-in and the real details control against the local quote
 // site, as a user runs it: the rows carry the names and values the site served, the list survives
 // a restart, a script opens a quote page, shows a row's notice, asks for its details and removes a
-// row, and a row's details panel shows the values the site served.
+// row, a row's details panel shows the values the site served, and a symbol added on the options
+// page is quoted and kept.
 #include <gtest/gtest.h>
 
 #include <cstdio>
