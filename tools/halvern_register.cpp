@@ -26,6 +26,8 @@ using vantrel::UniqueBstr;
 using vantrel::UniqueVariant;
 
 constexpr const char16_t* kClsid = u"{020E665D-53D9-428F-8735-B4B6CC72DC43}";
+// The options page the plug-in names; a host creates it by this class.
+constexpr const char16_t* kPageClsid = u"{49232B22-CAC6-4804-B70E-52B476E0B5C9}";
 
 bool Write(const std::u16string& key, const char16_t* name, const std::u16string& value) {
   vantrel::UniqueHkey k;
@@ -105,8 +107,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::u16string clsidKey = std::u16string(u"CLSID\\") + kClsid;
+  const std::u16string pageKey = std::u16string(u"CLSID\\") + kPageClsid;
   if (std::strcmp(argv[1], "--remove") == 0) {
     RegDeleteTreeW(HKEY_CLASSES_ROOT, clsidKey.c_str());
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, pageKey.c_str());
     RegDeleteTreeW(HKEY_CLASSES_ROOT, u"HalvernVantrel.Plugin.1");
     RegDeleteTreeW(HKEY_CLASSES_ROOT, u"HalvernVantrel.Plugin");
     return 0;
@@ -123,7 +127,10 @@ int main(int argc, char** argv) {
                   Write(clsidKey + u"\\ProgID", nullptr, u"HalvernVantrel.Plugin.1") &&
                   Write(u"HalvernVantrel.Plugin.1\\CLSID", nullptr, kClsid) &&
                   Write(u"HalvernVantrel.Plugin\\CLSID", nullptr, kClsid) &&
-                  Write(u"HalvernVantrel.Plugin\\CurVer", nullptr, u"HalvernVantrel.Plugin.1");
+                  Write(u"HalvernVantrel.Plugin\\CurVer", nullptr, u"HalvernVantrel.Plugin.1") &&
+                  Write(pageKey, nullptr, u"Tarvane PropertyPage Class") &&
+                  Write(pageKey + u"\\InprocServer32", nullptr, library) &&
+                  Write(pageKey + u"\\InprocServer32", u"ThreadingModel", u"Apartment");
   if (!ok) return 1;
   if (const HRESULT hr = CoInitialize(nullptr); FAILED(hr)) {
     NotAdded("COM cannot be initialised", hr);

@@ -245,6 +245,9 @@ Outcome PanelCommands::Close() {
     menu_.reset();
     menuOwner_ = nullptr;
     outcome.result = "menu closed";
+  } else if (ShownOptions() != nullptr) {
+    options_.reset();
+    outcome.result = "options closed";
   } else if (details_) {
     details_.reset();
     outcome.result = "details closed";
@@ -277,18 +280,39 @@ Outcome PanelCommands::Options() {
   CAUUID list{};
   const HRESULT hr = pages->GetPages(&list);
   const UniquePageList owned(list.pElems);
+  const std::string name = "options of " + owner->Name();
   Outcome outcome = Refused("options", "");
   outcome.hresult = hr;
   if (FAILED(hr)) {
-    outcome.result = "the plug-in could not name its options pages: " + DescribeHresult(hr);
-  } else if (list.cElems == 0 || list.pElems == nullptr) {
-    outcome.result = "the plug-in has no options page";
-  } else {
-    std::string names;
-    for (ULONG i = 0; i < list.cElems; ++i) names += (i > 0 ? ", " : "") + WideToUtf8(GuidToWide(list.pElems[i]));
-    outcome.result = "the plug-in names its options page " + names + "; this sidebar cannot show options pages yet";
+    outcome.result = name + ": the plug-in could not name its options pages: " + DescribeHresult(hr);
+    return outcome;
   }
+  if (list.cElems == 0 || list.pElems == nullptr) {
+    outcome.result = name + ": the plug-in has no options page";
+    return outcome;
+  }
+  const bool replaced = options_ != nullptr && options_->IsOpen();
+  options_.reset();
+  // The instance may be gone by the time a page applies: it is looked up again then.
+  auto applied = [this, owner] {
+    for (std::size_t i = 0; PluginInstance* instance = host_.InstanceOfPanel(i); ++i)
+      if (instance == owner) host_.Save(*instance);
+  };
+  std::string error;
+  options_ = OptionsFrame::Show(std::span<const CLSID>(list.pElems, list.cElems), owner->Plugin(), applied, error);
+  if (!options_) {
+    outcome.result = name + ": " + error;
+    return outcome;
+  }
+  outcome.ok = true;
+  outcome.result = name + ": shown";
+  if (replaced) outcome.result += " (the options shown before were closed)";
   return outcome;
+}
+
+const OptionsFrame* PanelCommands::ShownOptions() {
+  if (options_ && !options_->IsOpen()) options_.reset();
+  return options_.get();
 }
 
 Outcome PanelCommands::Move(long delta) {
@@ -318,6 +342,7 @@ void PanelCommands::Release() {
   menuOwner_ = nullptr;
   menuEntries_.clear();
   details_.reset();
+  options_.reset();
 }
 
 }  // namespace vantrel::sidebar

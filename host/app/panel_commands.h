@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/app/details_area.h"
+#include "host/app/options_frame.h"
 #include "host/app/outcome.h"
 #include "host/app/panel_view.h"
 #include "platform/user/menus.h"
@@ -61,8 +62,8 @@ class PanelCommands {
   // Closes the menu, else the details.
   Outcome Close();
   Outcome State(long state);
-  // The instance's options page, as far as the contract reaches today: the plug-in names its
-  // pages through ISpecifyPropertyPages; showing one comes with the dialogs.
+  // The instance's options pages (ISpecifyPropertyPages) in the sidebar's options frame; options
+  // shown before are closed first, without applying. After each Apply the instance is saved.
   Outcome Options();
   Outcome Move(long delta);
   Outcome Select(long row);
@@ -72,11 +73,15 @@ class PanelCommands {
   const DetailsShown* ShownDetails() const { return details_ ? &shown_ : nullptr; }
   // A key for the details area goes to its control first; true when the control took it.
   bool TranslateDetailsKey(MSG& msg) { return details_ && details_->TranslateKey(msg); }
+  // The options frame while it is open, else null.
+  const OptionsFrame* ShownOptions();
+  // A key for the options frame goes to its page first, then to the frame; true when taken.
+  bool TranslateOptionsKey(MSG& msg) { return options_ && options_->TranslateKey(msg); }
 
   long Selected() const { return selected_; }
   void KeepSelectionWithin(long rows);
   const std::vector<MenuEntryView>* OpenMenu() const { return menu_ ? &menuEntries_ : nullptr; }
-  // Lets go of the menu and the details control, before the plug-ins go.
+  // Lets go of the menu, the details control and the options pages, before the plug-ins go.
   void Release();
 
  private:
@@ -97,6 +102,7 @@ class PanelCommands {
   std::vector<MenuEntryView> menuEntries_;
   std::unique_ptr<DetailsArea> details_;
   DetailsShown shown_;
+  std::unique_ptr<OptionsFrame> options_;
 };
 
 }  // namespace vantrel::sidebar

@@ -184,7 +184,7 @@ void Runner::Loop() {
 }
 
 void Runner::DispatchToWindow(MSG& msg) {
-  if (commands_.TranslateDetailsKey(msg) || DialogMessage(msg)) return;
+  if (commands_.TranslateOptionsKey(msg) || commands_.TranslateDetailsKey(msg) || DialogMessage(msg)) return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
 }

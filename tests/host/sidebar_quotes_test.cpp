@@ -1,7 +1,8 @@
 // The sidebar with the real quote plug-in and the real details control against the local quote
 // site, as a user runs it: the rows carry the names and values the site served, the list survives
 // a restart, a script opens a quote page, shows a row's notice, asks for its details and removes a
-// row, and a row's details panel shows the values the site served.
+// row, a row's details panel shows the values the site served, and a symbol added on the options
+// page is quoted and kept.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -194,6 +195,34 @@ TEST_F(SidebarQuotesTest, ARowsDetailsPanelShowsTheValuesTheSiteServedForItsSymb
   const std::string details = shown.substr(at);
   EXPECT_TRUE(details.starts_with("\"details\": {\"title\": \"" + titleLine + "\"")) << details;
   EXPECT_EQ(ShownLabels(details), ExpectedLabels(ParsedValues(site.port(), "NRVL:US"), "NRVL:US")) << details;
+}
+
+TEST_F(SidebarQuotesTest, ASymbolAddedOnTheOptionsPageIsQuotedAndSurvivesARestart) {
+  quotesite::testing::QuotesiteProcess site({"--at", "2026-12-16T15:00:00Z"});
+  InstallWithSite(site.port());
+  // The page's edit box has the focus; "US" is the key chosen. OK applies and closes.
+  const RunResult run = RunScript("NRVL:US", "options\ntype cdrw\nclick control 204\nclick control 1\nwait 17000\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(EventLine(run.out, "options").find("\"result\": \"options of "), std::string::npos) << run.out;
+  EXPECT_NE(EventLine(run.out, "options").find(": shown\""), std::string::npos) << run.out;
+  const std::string added = PanelLineAfter(run.out, "click control 204");
+  EXPECT_NE(added.find("\"text\": \"options: Tarvane Options\""), std::string::npos) << added;
+  EXPECT_NE(added.find("\"CDRW:US\""), std::string::npos) << "the page's list shows the new row\n" << added;
+  EXPECT_NE(EventLine(run.out, "click control 1").find("which closed"), std::string::npos) << run.out;
+
+  // The plug-in's rebuild after the put has brought the new symbol's quote.
+  const std::vector<std::string> panels = PanelLines(run.out);
+  ASSERT_FALSE(panels.empty()) << run.out;
+  const std::string& panel = panels.back();
+  const auto [titleLine, valueLine] = ExpectedLines(site.port(), "CDRW:US", "Cedarwell Utilities Co");
+  EXPECT_NE(panel.find("\"titleLine\": \"" + titleLine + "\""), std::string::npos) << panel;
+  EXPECT_NE(panel.find("\"valueLine\": \"" + valueLine + "\""), std::string::npos) << valueLine << "\n" << panel;
+  EXPECT_NE(panel.find("NRVL:US"), std::string::npos) << panel;
+
+  const RunResult restarted = Sidebar({"--json", "--duration", "1"});
+  ASSERT_EQ(restarted.exitCode, 0) << restarted.err;
+  EXPECT_NE(LastLine(restarted.out).find("CDRW:US"), std::string::npos) << restarted.out;
+  EXPECT_NE(LastLine(restarted.out).find("NRVL:US"), std::string::npos) << restarted.out;
 }
 
 }  // namespace

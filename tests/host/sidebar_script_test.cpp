@@ -49,9 +49,7 @@ TEST_F(SidebarScriptTest, AScriptDrivesTheRowsMenuAndStateAndEachEventSaysWhatIt
       Event("wait 150", 9, "wait", true, "", "waited 150 ms"),
       Event("details", 10, "details", false, kNotImpl,
             "details of plain - test row: the plug-in offers no details view"),
-      Event("options", 11, "options", false, kOk,
-            "the plug-in names its options page {6D0E2F47-8A1B-4C39-9E55-3B7A0C1D2E84}; this sidebar cannot show "
-            "options pages yet"),
+      Event("options", 11, "options", true, kOk, "options of Test plug-in: shown"),
       Event("quit", 12, "quit", true, "", "quitting"),
   };
   EXPECT_EQ(EventLines(run.out), expected) << run.out;

@@ -2,7 +2,7 @@
 // real plug-in does: it aggregates the panel service and, in each row, a panel item; sets the
 // panel up from a posted message once the host's loop runs; keeps its rows and title in a
 // settings stream; offers one context menu entry ("&Invert"), a late-bound property per
-// setting, names an options page, and registers itself with the sidebar's registrar. A row opens
+// setting, an options page (test_options_page.h), and registers itself with the sidebar's registrar. A row opens
 // http://test.example/rows?name=NAME, and its "not interesting" action shows a message box.
 //   Rows: "NAME:VALUE,..." (a NAME starting with "plain" leaves its drawing and opening to the
 //   host)
@@ -25,6 +25,7 @@
 #include "platform/user/window.h"
 #include "platform/user/window_class.h"
 #include "tests/host/plugin/test_control.h"
+#include "tests/host/plugin/test_options_page.h"
 #include "tests/host/plugin/test_plugin_ids.h"
 
 namespace {
@@ -41,8 +42,6 @@ constexpr DWORD kMaxStreamChars = 1u << 16;
 constexpr char16_t kWindowClass[] = u"VantrelTestPluginWindow";
 constexpr DISPID kRowsId = 1;
 constexpr DISPID kTitleId = 2;
-// The options page the plug-in names; the sidebar has no class of that id to show.
-constexpr CLSID CLSID_TestOptionsPage = GuidLiteral("{6D0E2F47-8A1B-4C39-9E55-3B7A0C1D2E84}");
 
 struct RowSpec {
   std::u16string name;
@@ -397,7 +396,8 @@ STDMETHODIMP CTestRow::RemoveItem(long) {
   return E_NOTIMPL;
 }
 
-constexpr comkit::ClassEntry kClasses[] = {comkit::ClassOf<CTestPlugin>(CLSID_TestPlugin)};
+constexpr comkit::ClassEntry kClasses[] = {comkit::ClassOf<CTestPlugin>(CLSID_TestPlugin),
+                                           comkit::ClassOf<CTestOptionsPage>(CLSID_TestOptionsPage)};
 
 // The registrar sequence a display plug-in runs from DllRegisterServer.
 HRESULT RegisterWithSidebar() {
