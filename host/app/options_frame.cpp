@@ -153,26 +153,26 @@ HRESULT OptionsFrame::Activate(std::string& error) {
     SetWindowLongPtrW(child, GWL_EXSTYLE, GetWindowLongPtrW(child, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
   // The buttons after the page, so Tab reaches them after its controls; right-aligned.
   const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  struct ButtonSpec {
+  struct FrameButton {
     int id;
     const char16_t* text;
     DWORD style;
   };
-  const ButtonSpec buttons[] = {{IDOK, u"OK", BS_DEFPUSHBUTTON},
+  const FrameButton buttons[] = {{IDOK, u"OK", BS_DEFPUSHBUTTON},
                                 {IDCANCEL, u"Cancel", BS_PUSHBUTTON},
                                 {kOptionsApplyId, u"&Apply", BS_PUSHBUTTON | WS_DISABLED}};
   int x = width - kMargin - 3 * kButtonSize.cx - 2 * kMargin;
   const int y = kMargin * 2 + pageSize_.cy;
-  for (const ButtonSpec& spec : buttons) {
-    const HWND button = CreateWindowExW(0, u"Button", spec.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | spec.style, x, y,
+  for (const FrameButton& each : buttons) {
+    const HWND button = CreateWindowExW(0, u"Button", each.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | each.style, x, y,
                                         kButtonSize.cx, kButtonSize.cy, Window(),
-                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), nullptr, nullptr);
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(each.id)), nullptr, nullptr);
     if (button == nullptr) {
       error = "the options window's buttons could not be made";
       return E_FAIL;
     }
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (spec.id == kOptionsApplyId) apply_ = button;
+    if (each.id == kOptionsApplyId) apply_ = button;
     x += kButtonSize.cx + kMargin;
   }
   ShowWindow(Window(), SW_SHOW);
