@@ -28,6 +28,10 @@ namespace vantrel {
 constexpr bool IsWideSpace(char32_t c) { return c == u' ' || (c >= 9 && c <= 13); }
 constexpr bool IsAsciiDigit(char32_t c) { return c >= u'0' && c <= u'9'; }
 constexpr char16_t ToLowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+// ASCII and the Latin-1 capitals (not the multiplication sign), as the dialog fonts cover them.
+constexpr char16_t ToLowerLatin1(char16_t c) {
+  return ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) ? static_cast<char16_t>(c + 32) : c;
+}
 constexpr char16_t ToUpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
 
 // Case-insensitive equality in the classic locale (ASCII letters fold).

@@ -2,6 +2,7 @@
 // the string search that LB_FINDSTRING and typing share.
 #include <algorithm>
 
+#include "platform/base/wstring.h"
 #include "platform/user/controls/control_slots.h"
 #include "platform/user/controls/list_box_state.h"
 
@@ -30,16 +31,10 @@ void SelectRange(ListBox& lb, int from, int to, bool on) {
 
 namespace {
 
-// Case folded for ASCII and the Latin-1 capitals (not the multiplication sign).
-char16_t Fold(char16_t c) {
-  if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 0x20);
-  return c;
-}
-
 bool Matches(const std::u16string& text, LPCWSTR wanted, bool exact) {
   std::size_t i = 0;
   for (; wanted[i] != u'\0'; ++i) {
-    if (i == text.size() || Fold(text[i]) != Fold(wanted[i])) return false;
+    if (i == text.size() || vantrel::ToLowerLatin1(text[i]) != vantrel::ToLowerLatin1(wanted[i])) return false;
   }
   return !exact || i == text.size();
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/base/wstring.h"
 #include "platform/user/controls/static_control.h"
 #include "platform/user/dialog/dialog_internal.h"
 #include "platform/user/input.h"
@@ -141,12 +142,6 @@ bool Navigates(HWND dialog, const MSG* msg, LRESULT code) {
   }
 }
 
-// Mnemonics match without regard to case, in ASCII and Latin-1 as the dialog fonts cover them.
-char16_t Lower(char16_t c) {
-  if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 32);
-  return c;
-}
-
 // The mnemonic of a control's text: the character after a single '&', lower-cased; 0 for none.
 char16_t MnemonicOf(HWND control) {
   if ((SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) != 0 && (StyleOf(control) & SS_NOPREFIX) != 0) return 0;
@@ -160,7 +155,7 @@ char16_t MnemonicOf(HWND control) {
       ++i;  // "&&" is a plain ampersand
       continue;
     }
-    return Lower(text[i + 1]);
+    return vantrel::ToLowerLatin1(text[i + 1]);  // mnemonics match without regard to case
   }
   return 0;
 }
@@ -207,7 +202,7 @@ void UseMnemonic(HWND dialog, HWND control) {
 // dialog may be gone.
 bool TakesMnemonic(HWND dialog, const MSG* msg, LRESULT code) {
   if (msg->message == WM_CHAR && (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0) return false;
-  const auto key = Lower(static_cast<char16_t>(msg->wParam));
+  const auto key = vantrel::ToLowerLatin1(static_cast<char16_t>(msg->wParam));
   if (key == 0 || key == u'\t' || key == u'\r' || key == 0x1B || key == u' ') return false;
   const HWND control = FindMnemonic(dialog, key);
   if (control == nullptr) return false;
